@@ -1,0 +1,13 @@
+#include "engine/id3.h"
+
+std::string OpenFailureMessage(const std::string& fileName) {
+    return "Can't open the file " + fileName + "!";
+}
+
+std::string WriteFailureMessage(const std::string& fileName) {
+    return "Can't write the file " + fileName + "!";
+}
+
+std::string UnsupportedVersionMessage(const std::string& versionText) {
+    return "Unsupported ID3v2 tag version " + versionText + "!";
+}

@@ -1,0 +1,99 @@
+// The ID3v2 tag at the start of an MP3 file: versions 2.2, 2.3 and 2.4 are
+// read; every frame is kept as raw bytes and written back unless a setter
+// replaced it. The editor sees twelve text fields through the getters and
+// setters; all texts are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/id3.h"
+
+// One frame as it stands in the tag.
+struct TID3v2Frame {
+    std::uint8_t header[10] = {};  // ID, size and flags exactly as written
+    char id[5] = {};               // four ID characters and a zero byte
+    std::int32_t size = 0;         // number of data bytes
+    std::uint16_t flags = 0;       // header byte 8 in the low half, 9 in the high half
+    std::vector<std::uint8_t> data;
+};
+
+// Every frame of a tag, ordered by ID; equal IDs keep their reading order.
+using TFrameMap = std::multimap<std::string, TID3v2Frame>;
+
+class TID3v2 : public TID3 {
+public:
+    explicit TID3v2(const std::string& fileName);
+    ~TID3v2() = default;
+    TID3v2(const TID3v2&) = delete;
+    TID3v2& operator=(const TID3v2&) = delete;
+
+    void Open(const std::string& fileName) override;
+    bool HasTag() override { return tagPresent; }
+    // "2." + major version + "." + revision, from the tag header.
+    std::string& GetVersion() override;
+    void Read() override;
+    // Writes the edited tag: in place when it fits the old tag's room,
+    // otherwise through a temporary file that atomically replaces the file.
+    void Write() override;
+    void RemoveTag();
+
+    // Field access. A getter returns empty text for a missing frame
+    // (GetGenre: " "). A setter with empty text removes the frame.
+    const std::string& GetTitle();
+    const std::string& GetArtist();
+    const std::string& GetAlbum();
+    const std::string& GetYear();
+    const std::string& GetComment();
+    const std::string& GetTrack();
+    const std::string& GetGenre();
+    const std::string& GetComposer();
+    const std::string& GetOrigArtist();
+    const std::string& GetCopyright();
+    const std::string& GetEncodedBy();
+    const std::string& GetURL();
+
+    void SetTitle(const std::string& text);
+    void SetArtist(const std::string& text);
+    void SetAlbum(const std::string& text);
+    // Empty text or exactly 4 characters, else "The YEAR tag must be 4 letters!".
+    void SetYear(const std::string& text);
+    void SetComment(const std::string& language, const std::string& text);
+    void SetTrack(const std::string& text);
+    void SetGenre(const std::string& text);
+    void SetComposer(const std::string& text);
+    void SetOrigArtist(const std::string& text);
+    void SetCopyright(const std::string& text);
+    void SetEncodedBy(const std::string& text);
+    void SetURL(const std::string& text);
+
+    // Whether a setter changed the frames since the last Read or Write.
+    bool IsModified() const { return modified; }
+
+private:
+    std::int32_t tagLength = 0;
+    std::int32_t newTagLength = 0;
+    std::int32_t paddingLength = 0;
+    std::uint8_t header[10] = {};
+    std::uint8_t majorVersion = 0;
+    std::uint8_t revision = 0;
+    std::uint8_t flags = 0;
+    std::int32_t tagSize = 0;
+    bool hasExtendedHeader = false;
+    std::vector<std::uint8_t> extendedHeader;
+    std::int32_t extendedHeaderSize = 0;
+    bool hasFooter = false;
+    std::uint8_t footer[10] = {};
+    bool modified = false;
+    bool tagPresent = false;
+    std::string fileName;
+    std::string versionText;
+    TFrameMap frames;
+
+    std::string titleCache, artistCache, albumCache, yearCache, commentCache, trackCache,
+        genreCache, composerCache, origArtistCache, copyrightCache, encodedByCache, urlCache;
+
+    void Clear();
+};

@@ -1,0 +1,24 @@
+# Sourced by the scripts that run Windows binaries: a private 32-bit Wine
+# prefix inside the build folder, quiet, without Mono or Gecko prompts.
+QUENDRA_ROOT=${QUENDRA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+export WINEPREFIX=${WINEPREFIX:-$QUENDRA_ROOT/build/wineprefix}
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+
+# Creates the prefix once. Xvfb has no window manager, so Wine must manage
+# and decorate its windows itself, or a maximised window loses its size.
+wine_prefix_ready() {
+  if [ -f "$WINEPREFIX/.quendra-ready" ]; then return 0; fi
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  wineboot -i >/dev/null 2>&1 || true
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+  wineserver -w
+  touch "$WINEPREFIX/.quendra-ready"
+}
+
+# A persistent server makes each Wine process start in hundredths of a
+# second instead of seconds.
+wine_server_start() { wineserver -p 60; }
+wine_server_stop() { wineserver -k >/dev/null 2>&1 || true; }
