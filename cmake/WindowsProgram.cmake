@@ -1,4 +1,5 @@
-# The Windows program: the user interface over the engine.
+# The Windows program: the user interface over the engine. The interface
+# code is one library, shared by quendra.exe and the GUI tests.
 enable_language(RC)
 
 file(GLOB QUENDRA_UI_SOURCES CONFIGURE_DEPENDS
@@ -9,11 +10,19 @@ list(REMOVE_ITEM QUENDRA_UI_SOURCES ${CMAKE_SOURCE_DIR}/shell/win_main.cpp)
 
 add_library(quendra_ui STATIC ${QUENDRA_UI_SOURCES})
 target_include_directories(quendra_ui PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(quendra_ui PUBLIC quendra_engine comctl32 shell32 shlwapi ole32 uuid gdi32 user32)
+target_link_libraries(quendra_ui PUBLIC quendra_engine comctl32 shell32 shlwapi ole32 uuid
+                      gdi32 user32)
 quendra_warnings(quendra_ui)
 
-add_executable(quendra WIN32 ${CMAKE_SOURCE_DIR}/shell/win_main.cpp
-                             ${CMAKE_SOURCE_DIR}/resources/quendra.rc)
-target_link_libraries(quendra PRIVATE quendra_ui)
-target_link_options(quendra PRIVATE -municode)
-quendra_warnings(quendra)
+# Icon, menu, strings, manifest and frame bitmaps; also linked into the GUI
+# tests, which look resources up by name in their own module.
+set(QUENDRA_RESOURCES ${CMAKE_SOURCE_DIR}/resources/quendra.rc)
+file(GLOB QUENDRA_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+set_source_files_properties(${QUENDRA_RESOURCES} PROPERTIES OBJECT_DEPENDS "${QUENDRA_RESOURCE_FILES}")
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/shell/win_main.cpp)
+  add_executable(quendra WIN32 ${CMAKE_SOURCE_DIR}/shell/win_main.cpp ${QUENDRA_RESOURCES})
+  target_link_libraries(quendra PRIVATE quendra_ui)
+  target_link_options(quendra PRIVATE -municode)
+  quendra_warnings(quendra)
+endif()

@@ -1,0 +1,30 @@
+// Identifiers shared by the windows of the program.
+#pragma once
+
+#include <windows.h>
+
+// Private window messages. WM_USER and up is free for a window class's own
+// use; the only receiver is the panel, whose class is our own.
+enum AppMessage : UINT {
+    // Posted to the panel when a file row is selected. wParam 0, lParam an
+    // absolute item-ID list that the message owns: the panel frees it with
+    // CoTaskMemFree after handling it.
+    PM_SHOWFILE = WM_USER + 1,
+};
+
+// Control identifiers of the main window's panes.
+enum PaneId : int {
+    kTreePane = 0,
+    kListPane = 1,
+    kPanelPane = 2,
+    kStatusBarPane = 3,
+    kVertSplitterPane = 4,
+    kHorzSplitterPane = 5,
+};
+
+// Menu commands.
+enum MenuCommand : int {
+    IDM_EXIT = 2001,
+    IDM_HELP = 2002,
+    IDM_ABOUT = 2003,
+};

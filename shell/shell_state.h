@@ -1,0 +1,20 @@
+// The state of the main window that outlives a message: one per process.
+#pragma once
+
+#include <windows.h>
+
+struct ShellState {
+    HINSTANCE instance = nullptr;
+    HWND mainWindow = nullptr;
+    HWND tree = nullptr;
+    HWND list = nullptr;
+    HWND vertSplitter = nullptr;
+    HWND statusBar = nullptr;
+    HWND horzSplitter = nullptr;
+    HWND panel = nullptr;
+    WNDPROC oldPaneProcs[3] = {};  // indexed by pane identifier 0..2
+    int lastFocusedPane = 0;
+    bool firstLayout = true;
+};
+
+ShellState& Shell();

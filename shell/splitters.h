@@ -1,0 +1,11 @@
+// The two pane dividers of the main window.
+#pragma once
+
+#include <windows.h>
+
+// Minimum width of the tree and of the right-hand panes, and minimum
+// distance of the horizontal boundary from the top and the bottom.
+inline constexpr int kMinPaneSize = 120;
+
+LRESULT CALLBACK SplitterProc(HWND splitter, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK HorzSplitterProc(HWND splitter, UINT message, WPARAM wParam, LPARAM lParam);
