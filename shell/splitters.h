@@ -7,5 +7,9 @@
 // distance of the horizontal boundary from the top and the bottom.
 inline constexpr int kMinPaneSize = 120;
 
+// Register the "Splitter" and "HorzSplitter" window classes.
+bool RegisterSplitterClass(HINSTANCE instance);
+bool RegisterHorzSplitterClass(HINSTANCE instance);
+
 LRESULT CALLBACK SplitterProc(HWND splitter, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK HorzSplitterProc(HWND splitter, UINT message, WPARAM wParam, LPARAM lParam);
