@@ -20,5 +20,11 @@ wine_prefix_ready() {
 
 # A persistent server makes each Wine process start in hundredths of a
 # second instead of seconds.
-wine_server_start() { wineserver -p 60; }
+wine_server_start() {
+  wineserver -p 60
+  # Start Wine's own background processes now, detached from any pipe:
+  # started by the first test, they would inherit its output pipe and keep
+  # it open, so that CTest would wait for them until its timeout.
+  wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+}
 wine_server_stop() { wineserver -k >/dev/null 2>&1 || true; }
