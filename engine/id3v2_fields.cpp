@@ -62,9 +62,13 @@ bool ParseUserUrl(const std::string& data, std::string& description, std::string
 
 }  // namespace
 
+// Frames of size 0 count as missing: a getter reads the first frame with
+// data, and a setter replaces that one.
 const TID3v2Frame* TID3v2::FirstFrame(const std::string& id) const {
-    const auto it = frames.lower_bound(id);
-    return it != frames.end() && it->first == id ? &it->second : nullptr;
+    for (auto [it, end] = frames.equal_range(id); it != end; ++it) {
+        if (it->second.size != 0) return &it->second;
+    }
+    return nullptr;
 }
 
 // The frame's data as its content stands: the bytes that grouping and a
@@ -123,11 +127,12 @@ void TID3v2::InsertFrame(const std::string& id, const std::string& data,
     modified = true;
 }
 
-// Replaces the frame `id` with one holding `text` (a frame of size 0 counts
-// as missing and stays), or removes every frame `id` when `text` is empty.
+// Replaces the frames `id` with one holding `text`, or removes them when
+// `text` is empty. When every frame `id` has size 0 there is nothing to
+// replace: they stay and a new frame goes after them.
 void TID3v2::SetFrameText(const std::string& id, const std::string& text) {
     const TID3v2Frame* first = FirstFrame(id);
-    const bool found = first != nullptr && first->size != 0;
+    const bool found = first != nullptr;
     if (text.empty()) {
         if (found && RemoveFrames(id)) modified = true;
         return;

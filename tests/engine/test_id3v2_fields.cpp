@@ -179,6 +179,9 @@ TEST(Id3v2Setters, FrameReplacementRules) {
          [](TID3v2& t) { t.SetTitle("New"); }, {{"TIT2", "\0New"s}}},
         {"a frame of size zero stays and the text goes after it", Frame("TIT2", ""),
          [](TID3v2& t) { t.SetTitle("New"); }, {{"TIT2", ""}, {"TIT2", "\0New"s}}},
+        {"a frame of size zero before one with data goes with it",
+         Frame("TIT2", "") + Frame("TIT2", Text("Old")), [](TID3v2& t) { t.SetTitle("New"); },
+         {{"TIT2", "\0New"s}}},
         {"comment frames with a description stay",
          Frame("COMM", "\0engiTunNORM\0 0000"s) + Frame("COMM", "\0eng\0Old"s) +
              Frame("COMM", "\0fra\0Vieux"s),

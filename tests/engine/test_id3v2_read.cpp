@@ -133,7 +133,7 @@ std::vector<ReadCase> ReadCases() {
         {"unknown_version_has_no_frames", Tag(5, 0, Frame("TIT2", Text("Title"))), "2.5.0", {}},
         {"frame_of_size_zero_counts_as_missing",
          Tag(4, 0, Frame("TIT2", "") + Frame("TIT2", Text("Second")) + Frame("TPE1", Text("A"))),
-         "2.4.0", {{"artist", "A"}}},
+         "2.4.0", {{"title", "Second"}, {"artist", "A"}}},
         {"first_of_two_frames", Tag(4, 0, Frame("TIT2", Text("One")) + Frame("TIT2", Text("Two"))),
          "2.4.0", {{"title", "One"}}},
         {"invalid_id_starts_the_padding",
