@@ -4,7 +4,9 @@
 // setters; all texts are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <string>
 #include <vector>
@@ -95,5 +97,52 @@ private:
     std::string titleCache, artistCache, albumCache, yearCache, commentCache, trackCache,
         genreCache, composerCache, origArtistCache, copyrightCache, encodedByCache, urlCache;
 
+    // The text GetGenre returns for a numeric genre (an entry of GenreNames).
+    std::string genreText;
+
+    // The tag as Write puts it into the file, before padding.
+    struct TagImage {
+        std::vector<std::uint8_t> bytes;  // header (size field still open), extended header, frames
+        TFrameMap frames;                 // the frames as written
+        std::uint8_t majorVersion = 4;
+        std::uint8_t revision = 0;
+        std::uint8_t flags = 0;
+    };
+
     void Clear();
+
+    // Reading (id3v2_read.cpp).
+    bool ReadExtendedHeader(const std::vector<std::uint8_t>& body, std::size_t& pos);
+    void ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos, bool unsynchronisedTag);
+    std::int32_t EditedTagLength() const;
+    // The version whose layout the frames in memory follow: 3 for tags read
+    // as v2.2 or v2.3, 4 otherwise.
+    std::uint8_t FrameVersion() const;
+    // The version Write produces: 3 for a v2.3 tag, 4 for every other.
+    std::uint8_t WrittenVersion() const;
+
+    // Field access (id3v2_fields.cpp).
+    const TID3v2Frame* FirstFrame(const std::string& id) const;
+    bool PlainFrameData(const TID3v2Frame& frame, std::string& data) const;
+    bool FrameText(const TID3v2Frame& frame, std::string& text) const;
+    const std::string& GetFrameText(const std::string& id, std::string& cache);
+    void SetFrameText(const std::string& id, const std::string& text);
+    using DescribedParser = bool (*)(const std::string& data, std::string& description,
+                                     std::string& text);
+    const TID3v2Frame* DescribedFieldFrame(const std::string& id, DescribedParser parse) const;
+    const std::string& GetDescribedText(const std::string& id, DescribedParser parse,
+                                        std::string& cache);
+    void ReplaceUndescribed(const std::string& id, DescribedParser parse,
+                            const std::string& data);
+    std::string RecordingYear() const;
+    bool RemoveFrames(const std::string& id);
+    void InsertFrame(const std::string& id, const std::string& data, std::uint16_t statusFlags);
+
+    // Writing (id3v2_write.cpp).
+    TagImage BuildTag() const;
+    void WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room);
+    void WriteReplacement(std::fstream& file, const TagImage* image, std::int64_t padding,
+                          std::int64_t audioStart, std::int64_t fileLength);
+    void Adopt(TagImage& image, std::int64_t padding);
+    std::int64_t OldTagRoom(std::int64_t fileLength) const;
 };

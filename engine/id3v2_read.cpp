@@ -1,0 +1,226 @@
+// The ID3v2 tag in memory and how it is read from the file.
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "engine/decimal.h"
+#include "engine/file_access.h"
+#include "engine/id3v2.h"
+#include "engine/id3v2_versions.h"
+#include "engine/syncsafe.h"
+
+namespace {
+
+constexpr int kHeaderSize = 10;
+constexpr int kFooterSize = 10;
+
+bool ReadExactly(std::istream& file, void* buffer, std::int64_t count) {
+    file.read(static_cast<char*>(buffer), static_cast<std::streamsize>(count));
+    return file.gcount() == count;
+}
+
+// True when a frame ending at `at` is followed by something a tag can hold
+// there: the end of the tag, the start of the padding, or another frame.
+bool IsFrameBoundary(const std::vector<std::uint8_t>& body, std::uint64_t at) {
+    if (at > body.size()) return false;
+    if (at == body.size()) return true;
+    const std::size_t rest = body.size() - static_cast<std::size_t>(at);
+    const std::uint8_t* next = body.data() + at;
+    if (rest >= kHeaderSize && IsFrameId(next, 4)) return true;
+    return std::all_of(next, next + std::min<std::size_t>(rest, kHeaderSize),
+                       [](std::uint8_t b) { return b == 0; });
+}
+
+// v2.4 sizes are syncsafe, but some writers store plain ones. The plain
+// reading wins only when the syncsafe one cannot be right and the plain
+// one leads to a frame boundary.
+std::uint64_t V24FrameSize(const std::vector<std::uint8_t>& body, std::size_t pos) {
+    const std::uint8_t* sizeBytes = body.data() + pos + 4;
+    const std::uint32_t syncsafe = DecodeSyncsafe(sizeBytes);
+    const std::uint32_t plain = DecodeBigEndian(sizeBytes, 4);
+    if (syncsafe == plain) return syncsafe;
+    const bool syncsafeForm = std::none_of(sizeBytes, sizeBytes + 4,
+                                           [](std::uint8_t b) { return (b & 0x80) != 0; });
+    const std::uint64_t dataStart = pos + kHeaderSize;
+    if (syncsafeForm && IsFrameBoundary(body, dataStart + syncsafe)) return syncsafe;
+    if (IsFrameBoundary(body, dataStart + plain)) return plain;
+    return syncsafe;
+}
+
+}  // namespace
+
+TID3v2::TID3v2(const std::string& name) : fileName(name) {}
+
+void TID3v2::Open(const std::string& name) {
+    fileName = name;
+    Read();
+}
+
+std::string& TID3v2::GetVersion() {
+    versionText = "2." + IntToDecimal(majorVersion) + "." + IntToDecimal(revision);
+    return versionText;
+}
+
+void TID3v2::Clear() {
+    tagLength = newTagLength = paddingLength = 0;
+    std::memset(header, 0, sizeof header);
+    majorVersion = revision = flags = 0;
+    tagSize = 0;
+    hasExtendedHeader = false;
+    extendedHeader.clear();
+    extendedHeaderSize = 0;
+    hasFooter = false;
+    std::memset(footer, 0, sizeof footer);
+    modified = false;
+    tagPresent = false;
+    versionText.clear();
+    frames.clear();
+    for (std::string* cache :
+         {&titleCache, &artistCache, &albumCache, &yearCache, &commentCache, &trackCache,
+          &genreCache, &composerCache, &origArtistCache, &copyrightCache, &encodedByCache,
+          &urlCache, &genreText}) {
+        cache->clear();
+    }
+}
+
+std::uint8_t TID3v2::FrameVersion() const { return tagPresent && majorVersion <= 3 ? 3 : 4; }
+
+std::uint8_t TID3v2::WrittenVersion() const { return tagPresent && majorVersion == 3 ? 3 : 4; }
+
+std::int32_t TID3v2::EditedTagLength() const {
+    std::int64_t length = tagPresent ? kHeaderSize + extendedHeaderSize : 0;
+    for (const auto& entry : frames) length += kHeaderSize + entry.second.size;
+    return static_cast<std::int32_t>(length);
+}
+
+void TID3v2::Read() {
+    if (fileName.empty()) throw TID3Exception{kNoFileMessage};
+    std::ifstream file(PathFromUtf8(fileName), std::ios::in | std::ios::binary);
+    if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
+    Clear();
+
+    file.seekg(0, std::ios::end);
+    const std::int64_t fileLength = file.tellg();
+    file.seekg(0);
+    if (fileLength < 0 || !file) throw TID3Exception{OpenFailureMessage(fileName)};
+    if (fileLength < kHeaderSize) return;
+
+    std::uint8_t head[kHeaderSize];
+    if (!ReadExactly(file, head, kHeaderSize)) throw TID3Exception{OpenFailureMessage(fileName)};
+    if (head[0] != 'I' || head[1] != 'D' || head[2] != '3') return;
+
+    std::memcpy(header, head, kHeaderSize);
+    majorVersion = head[3];
+    revision = head[4];
+    flags = head[5];
+    tagSize = static_cast<std::int32_t>(DecodeSyncsafe(head + 6));
+    tagPresent = true;
+    const std::int64_t tagEnd = kHeaderSize + static_cast<std::int64_t>(tagSize);
+
+    // A version this engine does not know is reported but not parsed.
+    if (!IsSupportedMajorVersion(majorVersion)) {
+        tagLength = newTagLength = kHeaderSize;
+        paddingLength = tagSize;
+        return;
+    }
+    const TagFlagMeaning meaning = TagFlagsOf(majorVersion, flags);
+    hasFooter = meaning.footer;
+
+    // Only what the file holds is read: a tag size beyond the end of the
+    // file leaves the missing part to count as padding.
+    const std::int64_t available = std::min(tagEnd, fileLength) - kHeaderSize;
+    std::vector<std::uint8_t> body(static_cast<std::size_t>(available));
+    if (!ReadExactly(file, body.data(), available)) {
+        Clear();
+        throw TID3Exception{OpenFailureMessage(fileName)};
+    }
+    if (meaning.unsynchronised && majorVersion <= 3) {
+        body = Deunsynchronise(body.data(), body.size());
+    }
+
+    std::size_t pos = 0;
+    bool readable = !meaning.compressed;
+    if (readable && meaning.extendedHeader) readable = ReadExtendedHeader(body, pos);
+    if (readable) ScanFrames(body, pos, meaning.unsynchronised && majorVersion == 4);
+    body = {};
+
+    tagLength = static_cast<std::int32_t>(kHeaderSize + pos);
+    if (hasFooter) {
+        if (tagLength != tagEnd) {
+            tagLength = static_cast<std::int32_t>(tagEnd);
+            newTagLength = paddingLength = 0;
+            throw TID3Exception{kFooterAndPaddingMessage};
+        }
+        // A footer cut off by the end of the file is simply missing; Write
+        // drops the footer anyway.
+        if (tagEnd + kFooterSize <= fileLength && !ReadExactly(file, footer, kFooterSize)) {
+            throw TID3Exception{OpenFailureMessage(fileName)};
+        }
+        paddingLength = 0;
+    } else {
+        paddingLength = static_cast<std::int32_t>(tagEnd - tagLength);
+    }
+    newTagLength = EditedTagLength();
+}
+
+bool TID3v2::ReadExtendedHeader(const std::vector<std::uint8_t>& body, std::size_t& pos) {
+    const std::uint64_t length = body.size() >= 4 ? ExtendedHeaderLength(majorVersion, body.data()) : 0;
+    if (length < 4 || length > body.size()) {
+        // Without a sound length the frames cannot be found; the tag reads
+        // as empty and is written back without this block.
+        flags = static_cast<std::uint8_t>(flags & ~kTagExtendedHeaderFlag);
+        return false;
+    }
+    hasExtendedHeader = true;
+    extendedHeaderSize = static_cast<std::int32_t>(length);
+    extendedHeader.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(length));
+    pos = static_cast<std::size_t>(length);
+    return true;
+}
+
+void TID3v2::ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos,
+                        bool unsynchronisedTag) {
+    const int headerSize = FrameHeaderSize(majorVersion);
+    const int idLength = FrameIdLength(majorVersion);
+    while (pos < body.size() && body.size() - pos >= static_cast<std::size_t>(headerSize)) {
+        const std::uint8_t* h = body.data() + pos;
+        if (!IsFrameId(h, idLength)) break;  // the padding starts here
+        const std::uint64_t size = majorVersion == 4 ? V24FrameSize(body, pos)
+                                                     : DecodeFrameSize(majorVersion, h + idLength);
+        // A frame that claims more than the tag holds ends the scan; what
+        // follows counts as padding.
+        if (size > body.size() - pos - static_cast<std::size_t>(headerSize)) break;
+
+        const auto dataStart = body.begin() + static_cast<std::ptrdiff_t>(pos + headerSize);
+        TID3v2Frame frame;
+        frame.data.assign(dataStart, dataStart + static_cast<std::ptrdiff_t>(size));
+        std::string id(reinterpret_cast<const char*>(h), static_cast<std::size_t>(idLength));
+        if (majorVersion == 2) {
+            // Held in v2.3 form, so that the getters find it under its
+            // later ID; a frame without a successor keeps its own ID.
+            std::string successor = FrameIdFromV22(id);
+            if (successor == "APIC") {
+                std::vector<std::uint8_t> picture;
+                if (PictureFromV22(frame.data, picture)) {
+                    frame.data = std::move(picture);
+                } else {
+                    successor.clear();
+                }
+            }
+            if (!successor.empty()) id = successor;
+            std::memcpy(frame.header, id.data(), id.size());
+            EncodeFrameSize(3, static_cast<std::uint32_t>(size), frame.header + 4);
+        } else {
+            std::memcpy(frame.header, h, kHeaderSize);
+            // In v2.4 the tag flag means every frame is unsynchronised; the
+            // frames say so themselves from now on, because Write clears the
+            // tag flag.
+            if (unsynchronisedTag) frame.header[9] |= static_cast<std::uint8_t>(kFrameUnsynchronisedFlag24 >> 8);
+        }
+        std::memcpy(frame.id, id.data(), id.size());
+        frame.size = static_cast<std::int32_t>(frame.data.size());
+        frame.flags = static_cast<std::uint16_t>(frame.header[8] | (frame.header[9] << 8));
+        frames.emplace(id, std::move(frame));
+        pos += static_cast<std::size_t>(headerSize) + static_cast<std::size_t>(size);
+    }
+}

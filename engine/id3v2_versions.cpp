@@ -1,0 +1,159 @@
+#include "engine/id3v2_versions.h"
+
+#include "engine/syncsafe.h"
+
+bool IsSupportedMajorVersion(std::uint8_t major) { return major >= 2 && major <= 4; }
+
+TagFlagMeaning TagFlagsOf(std::uint8_t major, std::uint8_t flags) {
+    TagFlagMeaning meaning;
+    if (!IsSupportedMajorVersion(major)) return meaning;
+    meaning.unsynchronised = (flags & kTagUnsynchronisedFlag) != 0;
+    if (major == 2) {
+        meaning.compressed = (flags & 0x40) != 0;
+    } else {
+        meaning.extendedHeader = (flags & kTagExtendedHeaderFlag) != 0;
+    }
+    meaning.footer = major == 4 && (flags & kTagFooterFlag) != 0;
+    return meaning;
+}
+
+std::uint64_t ExtendedHeaderLength(std::uint8_t major, const std::uint8_t first4[4]) {
+    if (major == 3) return 4 + static_cast<std::uint64_t>(DecodeBigEndian(first4, 4));
+    return DecodeSyncsafe(first4);
+}
+
+int FrameHeaderSize(std::uint8_t major) { return major == 2 ? 6 : 10; }
+
+int FrameIdLength(std::uint8_t major) { return major == 2 ? 3 : 4; }
+
+bool IsFrameId(const std::uint8_t* bytes, int length) {
+    for (int i = 0; i < length; ++i) {
+        const bool letter = bytes[i] >= 'A' && bytes[i] <= 'Z';
+        const bool digit = bytes[i] >= '0' && bytes[i] <= '9';
+        if (!letter && (i == 0 || !digit)) return false;
+    }
+    return true;
+}
+
+std::uint32_t DecodeFrameSize(std::uint8_t major, const std::uint8_t* sizeBytes) {
+    if (major == 2) return DecodeBigEndian(sizeBytes, 3);
+    if (major == 3) return DecodeBigEndian(sizeBytes, 4);
+    return DecodeSyncsafe(sizeBytes);
+}
+
+void EncodeFrameSize(std::uint8_t major, std::uint32_t size, std::uint8_t sizeBytes[4]) {
+    if (major == 3) {
+        EncodeBigEndian(size, sizeBytes, 4);
+    } else {
+        EncodeSyncsafe(size, sizeBytes);
+    }
+}
+
+FrameFormat FrameFormatOf(std::uint8_t frameVersion, std::uint16_t flags) {
+    const auto format = static_cast<std::uint8_t>(flags >> 8);
+    FrameFormat f;
+    if (frameVersion == 4) {
+        f.grouped = (format & 0x40) != 0;
+        f.compressed = (format & 0x08) != 0;
+        f.encrypted = (format & 0x04) != 0;
+        f.unsynchronised = (format & 0x02) != 0;
+        f.dataLengthIndicator = (format & 0x01) != 0;
+    } else {
+        f.compressed = (format & 0x80) != 0;
+        f.encrypted = (format & 0x40) != 0;
+        f.grouped = (format & 0x20) != 0;
+    }
+    return f;
+}
+
+std::vector<std::uint8_t> Deunsynchronise(const std::uint8_t* bytes, std::size_t count) {
+    std::vector<std::uint8_t> out;
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        out.push_back(bytes[i]);
+        if (bytes[i] == 0xFF && i + 1 < count && bytes[i + 1] == 0x00) ++i;
+    }
+    return out;
+}
+
+namespace {
+
+struct IdPair {
+    const char* from;
+    const char* to;
+};
+
+// v2.2 frames and their v2.3 successors. CRM (encrypted meta frame) has
+// none, and LNK names its target with a v2.2 ID, so it is not carried over.
+constexpr IdPair kV22ToV23[] = {
+    {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},
+    {"EQU", "EQUA"}, {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"},
+    {"PIC", "APIC"}, {"POP", "POPM"}, {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"},
+    {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"}, {"TCO", "TCON"},
+    {"TCR", "TCOP"}, {"TDA", "TDAT"}, {"TDY", "TDLY"}, {"TEN", "TENC"}, {"TFT", "TFLT"},
+    {"TIM", "TIME"}, {"TKE", "TKEY"}, {"TLA", "TLAN"}, {"TLE", "TLEN"}, {"TMT", "TMED"},
+    {"TOA", "TOPE"}, {"TOF", "TOFN"}, {"TOL", "TOLY"}, {"TOR", "TORY"}, {"TOT", "TOAL"},
+    {"TP1", "TPE1"}, {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"TPA", "TPOS"},
+    {"TPB", "TPUB"}, {"TRC", "TSRC"}, {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TSI", "TSIZ"},
+    {"TSS", "TSSE"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TXT", "TEXT"},
+    {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"}, {"WAF", "WOAF"},
+    {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"},
+    {"WXX", "WXXX"},
+};
+
+// v2.3 frames that v2.4 renamed; the same data layout.
+constexpr IdPair kV23RenamedInV24[] = {
+    {"TYER", "TDRC"}, {"TORY", "TDOR"}, {"IPLS", "TIPL"},
+};
+
+// v2.3 frames that v2.4 removed or replaced by frames of another layout.
+constexpr const char* kV23DroppedInV24[] = {"EQUA", "RVAD", "TDAT", "TIME", "TRDA", "TSIZ"};
+
+}  // namespace
+
+std::string FrameIdFromV22(const std::string& id) {
+    for (const IdPair& pair : kV22ToV23) {
+        if (id == pair.from) return pair.to;
+    }
+    return {};
+}
+
+std::string FrameIdForV24(const std::string& id) {
+    if (id.size() != 4) return {};
+    for (const IdPair& pair : kV23RenamedInV24) {
+        if (id == pair.from) return pair.to;
+    }
+    for (const char* dropped : kV23DroppedInV24) {
+        if (id == dropped) return {};
+    }
+    return id;
+}
+
+bool PictureFromV22(const std::vector<std::uint8_t>& pic, std::vector<std::uint8_t>& apic) {
+    // encoding (1), image format (3), picture type (1)
+    if (pic.size() < 5) return false;
+    std::string format(pic.begin() + 1, pic.begin() + 4);
+    std::string mime;
+    if (format == "JPG") {
+        mime = "image/jpeg";
+    } else if (format == "PNG") {
+        mime = "image/png";
+    } else if (format == "-->") {
+        mime = format;  // the data is a link in both versions
+    } else {
+        while (!format.empty() && (format.back() == ' ' || format.back() == '\0')) format.pop_back();
+        for (char& c : format) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        mime = "image/" + format;
+    }
+    apic.clear();
+    apic.reserve(pic.size() + mime.size());
+    apic.push_back(pic[0]);
+    apic.insert(apic.end(), mime.begin(), mime.end());
+    apic.push_back(0);
+    apic.insert(apic.end(), pic.begin() + 4, pic.end());
+    return true;
+}
+
+std::uint8_t WideTextEncoding(std::uint8_t writtenMajor) { return writtenMajor == 3 ? 1 : 3; }

@@ -1,0 +1,221 @@
+// Writing the ID3v2 tag back into its file, and removing it.
+//
+// An edited tag that fits the room of the old one (header, frames, padding
+// and a footer) is written in place and touches no other byte. A tag that
+// grows, and the removal of a tag, move the audio: the new file is written
+// beside the old one and replaces it in one atomic step, the audio copied
+// in chunks so that memory does not grow with the file.
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+
+#include "engine/durable_file.h"
+#include "engine/file_access.h"
+#include "engine/id3v2.h"
+#include "engine/id3v2_versions.h"
+#include "engine/syncsafe.h"
+
+namespace {
+
+constexpr int kHeaderSize = 10;
+constexpr int kFooterSize = 10;
+constexpr std::int64_t kGrowthPadding = 512;
+constexpr std::int64_t kCopyChunk = 1 << 20;
+
+std::int64_t FileLengthOf(std::fstream& file) {
+    file.seekg(0, std::ios::end);
+    const std::int64_t length = file.tellg();
+    return file ? length : -1;
+}
+
+bool WriteZeros(std::fstream& file, std::int64_t count) {
+    static const char zeros[4096] = {};
+    while (count > 0 && file) {
+        const std::int64_t step = std::min<std::int64_t>(count, sizeof zeros);
+        file.write(zeros, static_cast<std::streamsize>(step));
+        count -= step;
+    }
+    return static_cast<bool>(file);
+}
+
+void SetTagSize(std::vector<std::uint8_t>& tag, std::uint32_t size) {
+    EncodeSyncsafe(size, tag.data() + 6);
+}
+
+}  // namespace
+
+// The room the old tag takes at the start of the file: header, extended
+// header, frames, padding and footer, but never more than the file holds.
+std::int64_t TID3v2::OldTagRoom(std::int64_t fileLength) const {
+    if (!tagPresent) return 0;
+    const std::int64_t end =
+        static_cast<std::int64_t>(tagLength) + paddingLength + (hasFooter ? kFooterSize : 0);
+    return std::min(end, fileLength);
+}
+
+// A v2.3 tag stays v2.3; every other tag is written as v2.4.0, a v2.2 tag
+// with its frames carried over to their v2.4 successors (a frame without
+// one is dropped). The frames are written in ID order, unsynchronisation
+// of the whole tag and the footer are dropped.
+TID3v2::TagImage TID3v2::BuildTag() const {
+    TagImage image;
+    const bool fromV22 = tagPresent && majorVersion == 2;
+    const bool keepsVersion = tagPresent && !fromV22;
+    if (keepsVersion) {
+        image.majorVersion = majorVersion;
+        image.revision = revision;
+        image.flags = static_cast<std::uint8_t>(
+            flags & ~(kTagUnsynchronisedFlag | kTagFooterFlag | kTagExtendedHeaderFlag));
+        if (hasExtendedHeader) image.flags |= kTagExtendedHeaderFlag;
+    }
+    for (const auto& [key, frame] : frames) {
+        const std::string id = fromV22 ? FrameIdForV24(key) : key;
+        if (id.size() != 4) continue;
+        TID3v2Frame out = frame;
+        std::memcpy(out.header, id.data(), 4);
+        std::memcpy(out.id, id.data(), 4);
+        EncodeFrameSize(image.majorVersion, static_cast<std::uint32_t>(out.data.size()),
+                        out.header + 4);
+        image.frames.emplace(id, std::move(out));
+    }
+
+    image.bytes = {'I', 'D', '3', image.majorVersion, image.revision, image.flags, 0, 0, 0, 0};
+    if (keepsVersion && hasExtendedHeader) {
+        image.bytes.insert(image.bytes.end(), extendedHeader.begin(), extendedHeader.end());
+    }
+    for (const auto& entry : image.frames) {
+        const TID3v2Frame& frame = entry.second;
+        image.bytes.insert(image.bytes.end(), frame.header, frame.header + kHeaderSize);
+        image.bytes.insert(image.bytes.end(), frame.data.begin(), frame.data.end());
+    }
+    return image;
+}
+
+void TID3v2::Write() {
+    if (fileName.empty()) throw TID3Exception{kNoFileMessage};
+    if (tagPresent && !IsSupportedMajorVersion(majorVersion)) {
+        throw TID3Exception{UnsupportedVersionMessage(GetVersion())};
+    }
+    if (!modified) return;
+
+    TagImage image = BuildTag();
+    std::fstream file(PathFromUtf8(fileName), std::ios::in | std::ios::out | std::ios::binary);
+    if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
+    const std::int64_t fileLength = FileLengthOf(file);
+    if (fileLength < 0) throw TID3Exception{WriteFailureMessage(fileName)};
+    const std::int64_t room = OldTagRoom(fileLength);
+
+    // A tag without frames is not written; a tag whose frames the setters
+    // all removed is taken out of the file.
+    if (image.frames.empty()) {
+        if (tagPresent) {
+            WriteReplacement(file, nullptr, 0, room, fileLength);
+            Clear();
+        }
+        modified = false;
+        return;
+    }
+
+    const auto length = static_cast<std::int64_t>(image.bytes.size());
+    if (tagPresent && length <= room) {
+        WriteInPlace(file, image, room);
+        Adopt(image, room - length);
+    } else {
+        WriteReplacement(file, &image, kGrowthPadding, room, fileLength);
+        Adopt(image, kGrowthPadding);
+    }
+}
+
+void TID3v2::WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room) {
+    const auto length = static_cast<std::int64_t>(image.bytes.size());
+    SetTagSize(image.bytes, static_cast<std::uint32_t>(room - kHeaderSize));
+    file.clear();
+    file.seekp(0);
+    file.write(reinterpret_cast<const char*>(image.bytes.data()),
+               static_cast<std::streamsize>(length));
+    if (!WriteZeros(file, room - length) || !file.flush()) {
+        throw TID3Exception{WriteFailureMessage(fileName)};
+    }
+    file.close();
+    if (file.fail()) throw TID3Exception{WriteFailureMessage(fileName)};
+}
+
+// Writes `image` with `padding` zero bytes (no tag when `image` is null),
+// then the file's bytes from `audioStart` to its end, into a new file that
+// takes the place of the old one.
+void TID3v2::WriteReplacement(std::fstream& file, const TagImage* image, std::int64_t padding,
+                              std::int64_t audioStart, std::int64_t fileLength) {
+    const TID3Exception failure{WriteFailureMessage(fileName)};
+    DurableReplacement replacement(PathFromUtf8(fileName));
+    if (!replacement.Create()) throw failure;
+
+    if (image != nullptr) {
+        std::vector<std::uint8_t> tag = image->bytes;
+        const auto total = static_cast<std::int64_t>(tag.size()) + padding;
+        if (total - kHeaderSize > static_cast<std::int64_t>(kSyncsafeMax)) throw failure;
+        SetTagSize(tag, static_cast<std::uint32_t>(total - kHeaderSize));
+        tag.resize(static_cast<std::size_t>(total), 0);
+        if (!replacement.Write(tag.data(), tag.size())) throw failure;
+    }
+
+    std::vector<char> chunk(static_cast<std::size_t>(
+        std::max<std::int64_t>(0, std::min(kCopyChunk, fileLength - audioStart))));
+    file.clear();
+    file.seekg(audioStart);
+    for (std::int64_t left = fileLength - audioStart; left > 0;) {
+        const std::int64_t step = std::min<std::int64_t>(left, static_cast<std::int64_t>(chunk.size()));
+        file.read(chunk.data(), static_cast<std::streamsize>(step));
+        if (file.gcount() != step) throw failure;
+        if (!replacement.Write(chunk.data(), static_cast<std::size_t>(step))) throw failure;
+        left -= step;
+    }
+    // The old file must be closed before it can be replaced on Windows.
+    file.close();
+    if (!replacement.Commit()) throw failure;
+}
+
+// After a successful write the object describes the file as it now is.
+void TID3v2::Adopt(TagImage& image, std::int64_t padding) {
+    frames = std::move(image.frames);
+    const auto length = static_cast<std::int32_t>(image.bytes.size());
+    majorVersion = image.majorVersion;
+    revision = image.revision;
+    flags = image.flags;
+    if (!(flags & kTagExtendedHeaderFlag)) {
+        hasExtendedHeader = false;
+        extendedHeader.clear();
+        extendedHeaderSize = 0;
+    }
+    tagSize = static_cast<std::int32_t>(length + padding - kHeaderSize);
+    std::memcpy(header, image.bytes.data(), kHeaderSize);
+    EncodeSyncsafe(static_cast<std::uint32_t>(tagSize), header + 6);
+    hasFooter = false;
+    std::memset(footer, 0, sizeof footer);
+    tagLength = newTagLength = length;
+    paddingLength = static_cast<std::int32_t>(padding);
+    tagPresent = true;
+    modified = false;
+    GetVersion();
+}
+
+void TID3v2::RemoveTag() {
+    if (!tagPresent) return;
+    if (!IsSupportedMajorVersion(majorVersion)) {
+        throw TID3Exception{UnsupportedVersionMessage(GetVersion())};
+    }
+    std::fstream file(PathFromUtf8(fileName), std::ios::in | std::ios::out | std::ios::binary);
+    if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
+    const std::int64_t fileLength = FileLengthOf(file);
+    if (fileLength < 0) throw TID3Exception{WriteFailureMessage(fileName)};
+
+    // Only a tag that is still there is stripped, so that calling this
+    // twice never cuts into the audio.
+    char magic[3] = {};
+    file.seekg(0);
+    file.read(magic, 3);
+    if (file.gcount() == 3 && std::memcmp(magic, "ID3", 3) == 0) {
+        WriteReplacement(file, nullptr, 0, OldTagRoom(fileLength), fileLength);
+    }
+    // The object now describes a file without a tag.
+    Clear();
+}
