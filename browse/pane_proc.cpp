@@ -1,0 +1,45 @@
+#include "browse/pane_proc.h"
+
+#include <commctrl.h>
+
+#include "shell/app_messages.h"
+#include "shell/shell_state.h"
+
+namespace {
+
+constexpr int kFocusCycleLength = 3;  // tree, list, panel
+
+// A list that gains the focus without a focused row selects its first row,
+// which hands that file to the panel.
+void SelectFirstRowIfNoneFocused(HWND list) {
+    if (SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED) != -1) return;
+    LVITEMW state = {};
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&state));
+}
+
+}  // namespace
+
+LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
+    ShellState& shell = Shell();
+    const int id = static_cast<int>(GetWindowLongPtrW(pane, GWLP_ID));
+    if (id < kTreePane || id > kPanelPane || !shell.oldPaneProcs[id]) {
+        return DefWindowProcW(pane, message, wParam, lParam);
+    }
+    switch (message) {
+    case WM_SETFOCUS:
+        if (id == kListPane) SelectFirstRowIfNoneFocused(pane);
+        shell.lastFocusedPane = id;
+        break;
+    case WM_CHAR:
+        if (wParam == VK_TAB) {
+            SetFocus(GetDlgItem(GetParent(pane), (id + 1) % kFocusCycleLength));
+            return 0;
+        }
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(shell.oldPaneProcs[id], pane, message, wParam, lParam);
+}

@@ -1,0 +1,232 @@
+#include "shell/main_window.h"
+
+#include <commctrl.h>
+
+#include "browse/file_list.h"
+#include "browse/folder_tree.h"
+#include "browse/pane_proc.h"
+#include "shell/app_messages.h"
+#include "shell/main_layout.h"
+#include "shell/main_notify.h"
+#include "shell/shell_state.h"
+#include "shell/window_frame.h"
+
+namespace {
+
+constexpr wchar_t kMainClassName[] = L"Quendra";
+constexpr wchar_t kMainTitle[] = L"Quendra";
+
+constexpr wchar_t kHelpCaption[] = L"Help";
+constexpr wchar_t kHelpText[] = L"The help file is making...";
+constexpr wchar_t kAboutCaption[] = L"About";
+constexpr wchar_t kAboutText[] =
+    L"Quendra\t\t0.13\n"
+    L"Copyright (C) the Quendra authors.\n"
+    L"All rights reserved.\n"
+    L"Support: https://quendra.example/support\n"
+    L"\n"
+    L"\n"
+    L"******************************\n"
+    L"\n"
+    L"\n"
+    L"\n"
+    L"\n"
+    L"******************************";
+
+constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
+                             TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_TRACKSELECT;
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
+                             LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
+constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP;
+constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr DWORD kListExtendedStyle = LVS_EX_HEADERDRAGDROP | LVS_EX_ONECLICKACTIVATE;
+
+HWND CreatePane(HWND main, HINSTANCE instance, const wchar_t* className, const wchar_t* name,
+                DWORD style, int id, int position = 0) {
+    return CreateWindowExW(0, className, name, style, position, position, position, position, main,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+}
+
+// Panes 0 to 2 get the pane procedure, which chains to the one they had.
+void SubclassPanes(HWND main) {
+    ShellState& shell = Shell();
+    for (int id = kTreePane; id <= kPanelPane; ++id) {
+        const HWND pane = GetDlgItem(main, id);
+        if (!pane) continue;
+        shell.oldPaneProcs[id] = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(pane, GWLP_WNDPROC));
+        SetWindowLongPtrW(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PaneProc));
+    }
+}
+
+void OnCreate(HWND main, const CREATESTRUCTW& create) {
+    ShellState& shell = Shell();
+    const HINSTANCE instance = create.hInstance;
+    shell.mainWindow = main;
+    shell.firstLayout = true;
+    shell.lastFocusedPane = kTreePane;
+
+    shell.tree = CreatePane(main, instance, WC_TREEVIEWW, L"tree view", kTreeStyle, kTreePane);
+    SetupTreeImages(shell.tree);
+    InsertTreeRoot(shell.tree);
+
+    shell.list = CreatePane(main, instance, WC_LISTVIEWW, L"List View", kListStyle, kListPane);
+    SendMessageW(shell.list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kListExtendedStyle);
+    SetupListImages(shell.list);
+    SetupListColumns(shell.list, instance);
+
+    shell.vertSplitter =
+        CreatePane(main, instance, L"Splitter", L"MySplitter", kSplitterStyle, kVertSplitterPane);
+    shell.statusBar = CreatePane(main, instance, STATUSCLASSNAMEW, nullptr, kStatusBarStyle,
+                                 kStatusBarPane, CW_USEDEFAULT);
+    shell.horzSplitter = CreatePane(main, instance, L"HorzSplitter", L"Horizontal Splitter",
+                                    kSplitterStyle, kHorzSplitterPane);
+    shell.panel = CreatePane(main, instance, L"Panel", L"ID3Panel", kPanelStyle, kPanelPane);
+    SubclassPanes(main);
+}
+
+// The handles die with the window; the instance stays for a next one.
+void ForgetPanes() {
+    ShellState& shell = Shell();
+    const HINSTANCE instance = shell.instance;
+    shell = ShellState{};
+    shell.instance = instance;
+}
+
+int ClientHeight(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    return client.bottom;
+}
+
+void MovePane(HWND pane, const PaneRect& rect) {
+    if (pane) MoveWindow(pane, rect.x, rect.y, rect.width, rect.height, TRUE);
+}
+
+HDWP DeferPane(HDWP batch, HWND pane, const PaneRect& rect, UINT flags) {
+    if (!batch || !pane) return batch;
+    return DeferWindowPos(batch, pane, nullptr, rect.x, rect.y, rect.width, rect.height,
+                          flags | SWP_NOZORDER);
+}
+
+void ApplyFirstLayout(const PaneLayout& layout) {
+    const ShellState& shell = Shell();
+    MovePane(shell.tree, layout.tree);
+    MovePane(shell.vertSplitter, layout.vertSplitter);
+    MovePane(shell.list, layout.list);
+    MovePane(shell.horzSplitter, layout.horzSplitter);
+    MovePane(shell.panel, layout.panel);
+}
+
+// The tree, the vertical splitter and the list keep their positions.
+void ApplyLaterLayout(const PaneLayout& layout) {
+    const ShellState& shell = Shell();
+    HDWP batch = BeginDeferWindowPos(5);
+    batch = DeferPane(batch, shell.tree, layout.tree, SWP_NOMOVE);
+    batch = DeferPane(batch, shell.vertSplitter, layout.vertSplitter, SWP_NOMOVE);
+    batch = DeferPane(batch, shell.list, layout.list, SWP_NOMOVE);
+    batch = DeferPane(batch, shell.horzSplitter, layout.horzSplitter, 0);
+    batch = DeferPane(batch, shell.panel, layout.panel, 0);
+    if (batch) EndDeferWindowPos(batch);
+}
+
+void OnSize(HWND main, int width, int height) {
+    ShellState& shell = Shell();
+    // The status bar places itself along the bottom.
+    SendMessageW(shell.statusBar, WM_SIZE, 0, 0);
+    const int statusHeight = ClientHeight(shell.statusBar);
+    if (shell.firstLayout) {
+        ApplyFirstLayout(FirstLayout(width, height, statusHeight));
+        shell.firstLayout = false;
+        return;
+    }
+    RECT client = {};
+    GetClientRect(main, &client);
+    RECT tree = {};
+    GetWindowRect(shell.tree, &tree);
+    RECT list = {};
+    GetWindowRect(shell.list, &list);
+    ApplyLaterLayout(LaterLayout(client.right, client.bottom, tree.right - tree.left,
+                                 list.bottom - list.top, statusHeight));
+}
+
+void OnCommand(HWND main, int command) {
+    switch (command) {
+    case IDM_EXIT:
+        PostQuitMessage(0);
+        break;
+    case IDM_HELP:
+        MessageBoxW(main, kHelpText, kHelpCaption, MB_OK);
+        break;
+    case IDM_ABOUT:
+        MessageBoxW(main, kAboutText, kAboutCaption, MB_OK);
+        break;
+    default:
+        break;
+    }
+}
+
+void OnSetFocus(HWND main) {
+    SetFocus(GetDlgItem(main, Shell().lastFocusedPane));
+}
+
+}  // namespace
+
+bool RegisterMainWindowClass(HINSTANCE instance) {
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = MainWndProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, L"ID3ICON");
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszMenuName = L"ID3MENU";
+    wc.lpszClassName = kMainClassName;
+    return RegisterClassExW(&wc) != 0;
+}
+
+HWND CreateMainWindow(HINSTANCE instance, int x, int y, int width, int height) {
+    return CreateWindowExW(0, kMainClassName, kMainTitle, WS_OVERLAPPEDWINDOW, x, y, width, height,
+                           nullptr, nullptr, instance, nullptr);
+}
+
+LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETTEXT:
+    case WM_NCHITTEST:
+    case WM_NCPAINT:
+    case WM_NCACTIVATE:
+    case WM_NCMOUSEMOVE:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONUP: {
+        LRESULT result = 0;
+        if (HandleFrameMessage(window, message, wParam, lParam, &result)) return result;
+        break;
+    }
+    case WM_CREATE:
+        OnCreate(window, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
+        return 0;
+    case WM_COMMAND:
+        OnCommand(window, LOWORD(wParam));
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+        ForgetPanes();
+        break;
+    case WM_SIZE:
+        OnSize(window, LOWORD(lParam), HIWORD(lParam));
+        return 0;
+    case WM_SETFOCUS:
+        OnSetFocus(window);
+        return 0;
+    case WM_NOTIFY:
+        HandleMainNotify(window, *reinterpret_cast<const NMHDR*>(lParam));
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
