@@ -39,11 +39,14 @@ FileRowTexts FileRowTextsOf(const WIN32_FIND_DATAW& file) {
     return texts;
 }
 
-FileRowTexts FormatFileRow(PCIDLIST_ABSOLUTE item) {
-    const std::wstring path = ParsingPathOf(item);
+FileRowTexts FileRowTextsAt(const std::wstring& path) {
     if (path.empty()) return {};
     WIN32_FIND_DATAW file = {};
     const FindHandle found(FindFirstFileW(ExtendedLengthPath(path).c_str(), &file));
     if (!found.valid()) return {};
     return FileRowTextsOf(file);
+}
+
+FileRowTexts FormatFileRow(PCIDLIST_ABSOLUTE item) {
+    return FileRowTextsAt(ParsingPathOf(item));
 }

@@ -22,6 +22,10 @@ std::wstring FormatDateText(const SYSTEMTIME& localTime);
 // The texts for the attributes, size and last-write time of a file.
 FileRowTexts FileRowTextsOf(const WIN32_FIND_DATAW& file);
 
+// The texts for the file at `path`, of any length. Both are empty when
+// the file can't be read.
+FileRowTexts FileRowTextsAt(const std::wstring& path);
+
 // The texts for the file that an absolute item-ID list names. Both are
 // empty when the item has no file-system path or the file can't be read.
 FileRowTexts FormatFileRow(PCIDLIST_ABSOLUTE item);

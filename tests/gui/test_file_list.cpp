@@ -10,6 +10,7 @@
 
 #include "browse/file_list.h"
 #include "browse/file_row_format.h"
+#include "browse/shell_context_menu.h"
 #include "browse_helpers.h"
 #include "gui_harness.h"
 #include "test_files.h"
@@ -256,7 +257,9 @@ TEST_F(FileListOnDisk, FindsTheRowUnderAPointOfTheMainWindow) {
     RECT row = {};
     row.left = LVIR_BOUNDS;
     ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)));
-    POINT point = {row.left + 10, (row.top + row.bottom) / 2};
+    // In the last column: the list's own coordinates of that point differ
+    // from the main window's by the tree's width.
+    POINT point = {row.right - 20, (row.top + row.bottom) / 2};
     MapWindowPoints(list, window.get(), &point, 1);
     EXPECT_EQ(ListRowAt(window.get(), list, point.x, point.y), 1);
 
@@ -266,6 +269,114 @@ TEST_F(FileListOnDisk, FindsTheRowUnderAPointOfTheMainWindow) {
     POINT below = {10, client.bottom - 5};
     MapWindowPoints(list, window.get(), &below, 1);
     EXPECT_EQ(ListRowAt(window.get(), list, below.x, below.y), -1);
+}
+
+// Looks for this thread's pop-up menu from a timer, which the menu's own
+// loop dispatches; counts its items and dismisses it.
+class MenuProbe {
+public:
+    MenuProbe() {
+        items_ = -1;
+        ticks_ = 0;
+        timer_ = SetTimer(nullptr, 0, 1, &MenuProbe::Tick);
+    }
+    ~MenuProbe() {
+        if (timer_) KillTimer(nullptr, timer_);
+    }
+    MenuProbe(const MenuProbe&) = delete;
+    MenuProbe& operator=(const MenuProbe&) = delete;
+
+    // Items of the menu that was shown; -1 when none was.
+    int items() const { return items_; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        ++ticks_;
+        HWND menu = nullptr;
+        while ((menu = FindWindowExW(nullptr, menu, L"#32768", nullptr)) != nullptr) {
+            if (GetWindowThreadProcessId(menu, nullptr) == GetCurrentThreadId() &&
+                IsWindowVisible(menu)) {
+                break;
+            }
+        }
+        if (!menu) return;
+        items_ = GetMenuItemCount(reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0)));
+        EndMenu();
+    }
+
+    static inline int items_ = -1;
+    static inline int ticks_ = 0;
+    UINT_PTR timer_ = 0;
+};
+
+TEST_F(FileListOnDisk, RightClickShowsTheShellMenuOfTheRowAndDismissingRunsNothing) {
+    const MainWindow window(900, 600, gui_test::Focus::kNotTaken);
+    ShowFolder(window, tracks_);
+    const HWND list = window.list();
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 4);
+
+    RECT row = {};
+    row.left = LVIR_BOUNDS;
+    ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row)));
+    POINT point = {row.left + 10, (row.top + row.bottom) / 2};
+    MapWindowPoints(list, window.get(), &point, 1);
+    {
+        const MenuProbe probe;
+        ListContextMenu(window.get(), list, point.x, point.y);
+        EXPECT_GT(probe.items(), 0);
+    }
+    for (const wchar_t* name : {L"zero.bin", L"k1023.bin", L"k1024.bin", L"m1.bin"}) {
+        EXPECT_TRUE(fs::exists(tracks_ / name)) << "after dismissing the menu";
+    }
+
+    RECT client = {};
+    GetClientRect(list, &client);
+    POINT below = {10, client.bottom - 5};
+    MapWindowPoints(list, window.get(), &below, 1);
+    {
+        const MenuProbe probe;
+        ListContextMenu(window.get(), list, below.x, below.y);
+        gui_test::PumpPending();
+        EXPECT_EQ(probe.items(), -1);
+    }
+}
+
+TEST(ShellContextMenu, ShowsNothingForTheDesktopRoot) {
+    const MainWindow window(900, 600, gui_test::Focus::kNotTaken);
+    const MenuProbe probe;
+    ShellContextMenu(10, 10, nullptr, window.get());
+    gui_test::PumpPending();
+    EXPECT_EQ(probe.items(), -1);
+}
+
+TEST(FileRowTextsAt, ReadsAFileWhosePathIsLongerThanMaxPath) {
+    const testing_files::TempDir folder;
+    std::vector<std::wstring> directories;
+    std::wstring path = folder.path().wstring();
+    while (path.size() < MAX_PATH + 40) {
+        path += L"\\" + std::wstring(60, L'd');
+        ASSERT_TRUE(CreateDirectoryW(ExtendedLengthPath(path).c_str(), nullptr));
+        directories.push_back(path);
+    }
+    const std::wstring file = path + L"\\long.bin";
+    gui_test::WriteBytes(fs::path(ExtendedLengthPath(file)), 2048);
+
+    const FileRowTexts texts = FileRowTextsAt(file);
+    EXPECT_EQ(texts.size, L"3 KB");
+    EXPECT_FALSE(texts.date.empty());
+
+    // The folder's own clean-up stops at MAX_PATH.
+    DeleteFileW(ExtendedLengthPath(file).c_str());
+    for (auto it = directories.rbegin(); it != directories.rend(); ++it) {
+        RemoveDirectoryW(ExtendedLengthPath(*it).c_str());
+    }
+}
+
+TEST(FileRowTextsAt, GivesNoTextsForAMissingFile) {
+    const testing_files::TempDir folder;
+    const FileRowTexts texts = FileRowTextsAt((folder.path() / L"missing.bin").wstring());
+    EXPECT_EQ(texts.size, L"");
+    EXPECT_EQ(texts.date, L"");
 }
 
 }  // namespace
