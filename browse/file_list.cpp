@@ -9,12 +9,12 @@
 
 namespace {
 
-struct ColumnSpec {
+struct ColumnDefinition {
     UINT stringId;
     int format;
 };
 
-constexpr ColumnSpec kColumns[] = {
+constexpr ColumnDefinition kColumns[] = {
     {IDS_COLUMN_NAME, LVCFMT_LEFT},
     {IDS_COLUMN_SIZE, LVCFMT_RIGHT},
     {IDS_COLUMN_TYPE, LVCFMT_LEFT},
@@ -67,12 +67,12 @@ void SetupListImages(HWND list) {
 
 bool SetupListColumns(HWND list, HINSTANCE resources) {
     int position = 0;
-    for (const ColumnSpec& spec : kColumns) {
+    for (const ColumnDefinition& definition : kColumns) {
         wchar_t header[kHeaderBufferSize] = {};
-        LoadStringW(resources, spec.stringId, header, kHeaderBufferSize);
+        LoadStringW(resources, definition.stringId, header, kHeaderBufferSize);
         LVCOLUMNW column = {};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
-        column.fmt = spec.format;
+        column.fmt = definition.format;
         column.cx = kColumnWidth;
         column.pszText = header;
         if (SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(position),

@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using gui_test::MainWindow;
 
-TEST(AppClasses, AreRegisteredWithTheMainClassLookingAsSpecified) {
+TEST(AppClasses, AreRegisteredWithTheMainClassIconCursorBrushAndMenu) {
     ASSERT_EQ(gui_test::PrepareProgram(), nullptr);
     const HINSTANCE instance = gui_test::ProgramInstance();
 
