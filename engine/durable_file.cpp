@@ -35,9 +35,21 @@ std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
 
 constexpr int kCreateAttempts = 16;
 
+// Renaming over a symbolic link would replace the link and leave the file
+// it names as it was; the file itself is what has to be replaced.
+std::filesystem::path FinalTarget(std::filesystem::path target) {
+    std::error_code error;
+    if (std::filesystem::is_symlink(target, error)) {
+        std::filesystem::path resolved = std::filesystem::canonical(target, error);
+        if (!error) return resolved;
+    }
+    return target;
+}
+
 }  // namespace
 
-DurableReplacement::DurableReplacement(std::filesystem::path target) : target_(std::move(target)) {}
+DurableReplacement::DurableReplacement(std::filesystem::path target)
+    : target_(FinalTarget(std::move(target))) {}
 
 DurableReplacement::~DurableReplacement() { Discard(); }
 

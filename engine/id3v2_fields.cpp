@@ -1,9 +1,10 @@
 // The twelve text fields of the editor over the frames of the tag.
+#include "engine/id3v2.h"
+
 #include <cstring>
 
 #include "engine/decimal.h"
 #include "engine/genres.h"
-#include "engine/id3v2.h"
 #include "engine/id3v2_text.h"
 #include "engine/id3v2_versions.h"
 #include "engine/syncsafe.h"

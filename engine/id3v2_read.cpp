@@ -1,11 +1,12 @@
 // The ID3v2 tag in memory and how it is read from the file.
+#include "engine/id3v2.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "engine/decimal.h"
 #include "engine/file_access.h"
-#include "engine/id3v2.h"
 #include "engine/id3v2_versions.h"
 #include "engine/syncsafe.h"
 

@@ -5,13 +5,14 @@
 // grows, and the removal of a tag, move the audio: the new file is written
 // beside the old one and replaces it in one atomic step, the audio copied
 // in chunks so that memory does not grow with the file.
+#include "engine/id3v2.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
 #include "engine/durable_file.h"
 #include "engine/file_access.h"
-#include "engine/id3v2.h"
 #include "engine/id3v2_versions.h"
 #include "engine/syncsafe.h"
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -409,6 +411,23 @@ TEST(Id3v2Write, ReplacementKeepsPermissions) {
     EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
+TEST(Id3v2Write, ReplacementThroughASymbolicLinkReplacesTheFileItNames) {
+    TempDir dir;
+    const std::string audio = Audio();
+    const std::string real = dir.Write("real.mp3", audio);
+    const std::string link = dir.File("link.mp3");
+    std::filesystem::create_symlink(PathFromUtf8(real), PathFromUtf8(link));
+    ReadTag tag(link);
+    tag.SetTitle("Through the link");
+    tag.Write();
+    EXPECT_TRUE(std::filesystem::is_symlink(PathFromUtf8(link)));
+    EXPECT_EQ(ReadTag(real).GetTitle(), "Through the link");
+    ReadTag(link).RemoveTag();
+    EXPECT_TRUE(std::filesystem::is_symlink(PathFromUtf8(link)));
+    EXPECT_EQ(TempDir::ReadFile(real), audio);
+    EXPECT_EQ(FilesIn(dir), 2u);
+}
+
 // A write that fails part way (here the file size limit stops the copy of
 // the audio) leaves the original byte for byte and no temporary file.
 TEST(Id3v2Write, FailedRewriteLeavesTheOriginalUntouched) {
@@ -440,6 +459,28 @@ TEST(Id3v2Write, FailedRewriteLeavesTheOriginalUntouched) {
         EXPECT_EQ(TempDir::ReadFile(name), original);
         EXPECT_EQ(FilesIn(dir), 1u);
     }
+}
+
+#else
+
+// Another program reads the file and lets others write it but not replace
+// it: the new file cannot take its place, and the old one stays as it was.
+TEST(Id3v2Write, FileThatCannotBeReplacedStaysAsItWas) {
+    TempDir dir;
+    const std::string original = Tag(4, 0, Frame("TIT2", Text("Old"))) + Audio();
+    const std::string name = dir.Write("shared.mp3", original);
+    const std::wstring wide = PathFromUtf8(name).wstring();
+    HANDLE reader = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    ReadTag tag(name);
+    tag.SetTitle(std::string(100, 'n'));
+    ExpectMessage([&] { tag.Write(); }, "Can't write the file " + name + "!");
+    ReadTag remove(name);
+    ExpectMessage([&] { remove.RemoveTag(); }, "Can't write the file " + name + "!");
+    CloseHandle(reader);
+    EXPECT_EQ(TempDir::ReadFile(name), original);
+    EXPECT_EQ(FilesIn(dir), 1u);
 }
 
 #endif
