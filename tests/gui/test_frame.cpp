@@ -458,6 +458,27 @@ TEST_F(FrameTest, TitleIsCutTo35CharactersAndAnEmptyOneIsNotDrawn) {
     }
 }
 
+// The update region belongs to the sender: the frame passes the system a
+// region of its own and paints the whole frame, whatever the update covers.
+TEST_F(FrameTest, PaintWithAnUpdateRegionPaintsTheFrameAndKeepsTheSendersRegion) {
+    RECT window = {};
+    GetWindowRect(window_, &window);
+    const RECT captionPart = {window.left + 100, window.top + 2, window.left + 200, window.top + 10};
+    const RECT lowerPart = {window.left, window.bottom - 50, window.right, window.bottom};
+    for (const RECT& part : {captionPart, lowerPart}) {
+        HRGN update = CreateRectRgnIndirect(&part);
+        recorder_.shown.clear();
+        recorder_.titles.clear();
+        EXPECT_EQ(SendMessageW(window_, WM_NCPAINT, reinterpret_cast<WPARAM>(update), 0), 0);
+        EXPECT_EQ(ShownNow(), kResting);
+        EXPECT_EQ(recorder_.titles.size(), 1u);
+        RECT box = {};
+        EXPECT_EQ(GetRgnBox(update, &box), SIMPLEREGION);
+        EXPECT_TRUE(EqualRect(&box, &part));
+        DeleteObject(update);
+    }
+}
+
 // The pictures really reach the screen: the window's own pixels show the
 // bar's colours, the left frame, and a red or a teal close button.
 TEST_F(FrameTest, FramePaintReachesTheWindowsPixels) {
