@@ -6,38 +6,16 @@
 
 namespace {
 
-constexpr int kSplitterThickness = 3;
-
 // A window that does not fit gets no room rather than a negative size.
 int Room(int size) { return std::max(size, 0); }
 
-PanePlacement At(int x, int y, int width, int height) {
-    return {x, y, Room(width), Room(height), false, false};
-}
-
-PanePlacement SizedInPlace(int width, int height) {
-    return {0, 0, Room(width), Room(height), true, false};
-}
-
-PanePlacement MovedKeepingSize(int x, int y) { return {x, y, 0, 0, false, true}; }
-
 }  // namespace
 
-std::optional<VerticalDragLayout> LayoutForVerticalDrag(const SplitterGeometry& g, int pointerX) {
+std::optional<PaneLayout> LayoutForVerticalDrag(const SplitterGeometry& g, int pointerX) {
     const int treeWidth = g.treeWidth + pointerX;
     const int rightWidth = g.parentRight - treeWidth - kSplitterThickness;
     if (treeWidth < kMinPaneSize || rightWidth < kMinPaneSize) return std::nullopt;
-
-    const int paneHeight = g.parentBottom - g.statusHeight;
-    const int rightX = treeWidth + kSplitterThickness;
-    VerticalDragLayout layout;
-    layout.tree = SizedInPlace(treeWidth, paneHeight);
-    layout.vertSplitter = At(treeWidth, 0, kSplitterThickness, paneHeight);
-    layout.list = At(rightX, 0, rightWidth, g.listHeight);
-    layout.horzSplitter = At(rightX, g.listHeight, rightWidth, kSplitterThickness);
-    layout.panel = At(rightX, g.listHeight + kSplitterThickness, rightWidth,
-                      g.parentBottom - g.listHeight - g.statusHeight - kSplitterThickness);
-    return layout;
+    return LaterLayout(g.parentRight, g.parentBottom, treeWidth, g.listHeight, g.statusHeight);
 }
 
 std::optional<int> TrackLineForPointer(const SplitterGeometry& g, int pointerY) {
@@ -49,9 +27,9 @@ std::optional<int> TrackLineForPointer(const SplitterGeometry& g, int pointerY) 
 HorizontalDropLayout LayoutForHorizontalDrop(const SplitterGeometry& g, int lineY) {
     const int rightX = g.parentRight - g.listWidth;
     HorizontalDropLayout layout;
-    layout.list = SizedInPlace(g.listWidth, lineY);
-    layout.horzSplitter = MovedKeepingSize(rightX, lineY);
-    layout.panel = At(rightX, lineY + kSplitterThickness, g.listWidth,
-                      g.parentBottom - g.statusHeight - lineY - kSplitterThickness);
+    layout.list = {rightX, 0, Room(g.listWidth), Room(lineY)};
+    layout.horzSplitter = {rightX, lineY, Room(g.listWidth), kSplitterThickness};
+    layout.panel = {rightX, lineY + kSplitterThickness, Room(g.listWidth),
+                    Room(g.parentBottom - g.statusHeight - lineY - kSplitterThickness)};
     return layout;
 }

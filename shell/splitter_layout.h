@@ -5,15 +5,7 @@
 
 #include <optional>
 
-// Where one pane goes. A kept position or size is left as the pane has it.
-struct PanePlacement {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    bool keepPosition = false;
-    bool keepSize = false;
-};
+#include "shell/main_layout.h"
 
 // What the splitter procedures read before each step of a drag.
 struct SplitterGeometry {
@@ -25,21 +17,11 @@ struct SplitterGeometry {
     int statusHeight = 0;  // S
 };
 
-// The five panes as a vertical drag leaves them.
-struct VerticalDragLayout {
-    PanePlacement tree;
-    PanePlacement vertSplitter;
-    PanePlacement list;
-    PanePlacement horzSplitter;
-    PanePlacement panel;
-};
-
-// The pane placement for the vertical splitter's left edge moved by
-// `pointerX` (the pointer in the splitter's own coordinates), or nothing
-// when the tree or the right-hand panes would become narrower than the
-// minimum pane size.
-std::optional<VerticalDragLayout> LayoutForVerticalDrag(const SplitterGeometry& geometry,
-                                                        int pointerX);
+// The five panes with the vertical splitter's left edge moved by
+// `pointerX` (the pointer in the splitter's own coordinates): the main
+// window's own layout for the new tree width. Nothing when the tree or the
+// right-hand panes would become narrower than the minimum pane size.
+std::optional<PaneLayout> LayoutForVerticalDrag(const SplitterGeometry& geometry, int pointerX);
 
 // The tracking-line position for the pointer at `pointerY` in the
 // horizontal splitter's coordinates, or nothing when the line would come
@@ -47,10 +29,11 @@ std::optional<VerticalDragLayout> LayoutForVerticalDrag(const SplitterGeometry& 
 std::optional<int> TrackLineForPointer(const SplitterGeometry& geometry, int pointerY);
 
 // The three panes as a horizontal drag leaves them with the line at `lineY`.
+// The tree and the vertical splitter stay as they are.
 struct HorizontalDropLayout {
-    PanePlacement list;
-    PanePlacement horzSplitter;
-    PanePlacement panel;
+    PaneRect list;          // only its size changes
+    PaneRect horzSplitter;  // only its position changes
+    PaneRect panel;
 };
 
 HorizontalDropLayout LayoutForHorizontalDrop(const SplitterGeometry& geometry, int lineY);

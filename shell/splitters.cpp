@@ -66,13 +66,12 @@ bool IsDragging(HWND splitter, WPARAM keys) {
     return (keys & MK_LBUTTON) && GetCapture() == splitter;
 }
 
-HDWP DeferPane(HDWP batch, HWND pane, const PanePlacement& to) {
-    UINT flags = SWP_NOZORDER;
-    if (to.keepPosition) flags |= SWP_NOMOVE;
-    if (to.keepSize) flags |= SWP_NOSIZE;
-    // A failed step ends the batch (the system frees it); the rest is skipped.
-    return batch ? DeferWindowPos(batch, pane, nullptr, to.x, to.y, to.width, to.height, flags)
-                 : nullptr;
+// One step of a deferred batch; the Z order never changes. A missing pane
+// is skipped; a failed step ends the batch (the system frees it).
+HDWP DeferPane(HDWP batch, HWND pane, const PaneRect& to, UINT flags) {
+    if (!batch || !pane) return batch;
+    return DeferWindowPos(batch, pane, nullptr, to.x, to.y, to.width, to.height,
+                          flags | SWP_NOZORDER);
 }
 
 // --- Vertical splitter: the panes follow the pointer live. ---
@@ -86,11 +85,11 @@ void OnVertMouseMove(HWND splitter, WPARAM keys, int pointerX) {
 
     const ShellState& shell = Shell();
     HDWP batch = BeginDeferWindowPos(5);
-    batch = DeferPane(batch, shell.tree, layout->tree);
-    batch = DeferPane(batch, shell.vertSplitter, layout->vertSplitter);
-    batch = DeferPane(batch, shell.list, layout->list);
-    batch = DeferPane(batch, shell.horzSplitter, layout->horzSplitter);
-    batch = DeferPane(batch, shell.panel, layout->panel);
+    batch = DeferPane(batch, shell.tree, layout->tree, SWP_NOMOVE);
+    batch = DeferPane(batch, shell.vertSplitter, layout->vertSplitter, 0);
+    batch = DeferPane(batch, shell.list, layout->list, 0);
+    batch = DeferPane(batch, shell.horzSplitter, layout->horzSplitter, 0);
+    batch = DeferPane(batch, shell.panel, layout->panel, 0);
     if (batch) EndDeferWindowPos(batch);
 }
 
@@ -150,9 +149,9 @@ void OnHorzButtonUp(HWND splitter) {
     const HorizontalDropLayout layout =
         LayoutForHorizontalDrop(ReadGeometry(splitter), drag.trackLineY);
     HDWP batch = BeginDeferWindowPos(3);
-    batch = DeferPane(batch, shell.list, layout.list);
-    batch = DeferPane(batch, shell.horzSplitter, layout.horzSplitter);
-    batch = DeferPane(batch, shell.panel, layout.panel);
+    batch = DeferPane(batch, shell.list, layout.list, SWP_NOMOVE);
+    batch = DeferPane(batch, shell.horzSplitter, layout.horzSplitter, SWP_NOSIZE);
+    batch = DeferPane(batch, shell.panel, layout.panel, 0);
     if (batch) EndDeferWindowPos(batch);
 }
 

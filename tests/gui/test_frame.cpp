@@ -8,28 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "gui_harness.h"
 #include "shell/frame_geometry.h"
 #include "shell/frame_painter.h"
+#include "shell/main_window.h"
 #include "shell/window_frame.h"
 
 namespace {
 
-void PumpPending() {
-    MSG message;
-    for (int i = 0; i < 1000 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
-
-template <typename Condition>
-bool PumpUntil(Condition condition) {
-    for (int i = 0; i < 200 && !condition(); ++i) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        PumpPending();
-    }
-    return condition();
-}
+using gui_test::PumpPending;
+using gui_test::PumpUntil;
 
 LPARAM ScreenPoint(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
@@ -155,7 +143,7 @@ TEST(FrameGeometry, ButtonsAndBarOfAn800PixelWideWindow) {
     EXPECT_TRUE(EqualRect(&areas.bottomFrame, &bottom));
 }
 
-// --- A window with the frame ---
+// --- A window of a test class with the frame ---
 
 constexpr wchar_t kFrameClass[] = L"FrameTestWindow";
 
@@ -493,6 +481,79 @@ TEST_F(FrameTest, FramePaintReachesTheWindowsPixels) {
     EXPECT_EQ(barMiddle, Hex(0x1B6F86));
     EXPECT_EQ(frameOuter, Hex(0x7C9DB1));
     EXPECT_GT(GetRValue(closeFace), GetGValue(closeFace) + 60) << std::hex << closeFace;
+}
+
+// --- The program's main window ---
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(gui_test::PrepareProgram(), nullptr);
+        SetFrameDrawListener(&recorder_);
+        window_ = CreateMainWindow(gui_test::ProgramInstance(), kLeft, kTop, kWidth, kHeight);
+        ASSERT_NE(window_, nullptr);
+        ShowWindow(window_, SW_SHOWNORMAL);
+        SetForegroundWindow(window_);
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == window_; }));
+        SendMessageW(window_, WM_NCPAINT, 1, 0);
+    }
+
+    void TearDown() override {
+        SetFrameDrawListener(nullptr);
+        if (IsWindow(window_)) DestroyWindow(window_);
+        PumpPending();
+        MSG quit = {};
+        while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
+    std::wstring ShownAt(int fromRight) { return recorder_.shown[kWidth - fromRight]; }
+
+    LRESULT HitTestAt(int x, int y) {
+        RECT rect = {};
+        GetWindowRect(window_, &rect);
+        return SendMessageW(window_, WM_NCHITTEST, 0, ScreenPoint(rect.left + x, rect.top + y));
+    }
+
+    HWND window_ = nullptr;
+    DrawRecorder recorder_;
+};
+
+TEST_F(MainFrameTest, DrawsItsFrameIconAndTitleAndHitTestsItsButtons) {
+    EXPECT_EQ(ShownAt(106), L"BMP_MIN_NORM");
+    EXPECT_EQ(ShownAt(80), L"BMP_MAX_NORM");
+    EXPECT_EQ(ShownAt(54), L"BMP_EXIT_NORM");
+    ASSERT_FALSE(recorder_.titles.empty());
+    EXPECT_EQ(recorder_.titles.back().text, L"Quendra");
+    EXPECT_EQ(recorder_.titles.back().colour, RGB(255, 255, 255));
+
+    EXPECT_EQ(HitTestAt(700, 10), HTMINBUTTON);
+    EXPECT_EQ(HitTestAt(730, 10), HTMAXBUTTON);
+    EXPECT_EQ(HitTestAt(760, 10), HTCLOSE);
+    EXPECT_NE(HitTestAt(700, 0), HTMINBUTTON);
+
+    EXPECT_EQ(SendMessageW(window_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Other")), TRUE);
+    EXPECT_EQ(gui_test::WindowText(window_), L"Quendra");
+}
+
+TEST_F(MainFrameTest, ButtonsMaximiseRestoreMinimiseAndClose) {
+    SendMessageW(window_, WM_NCLBUTTONUP, HTMAXBUTTON, 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsZoomed(window_) != FALSE; }));
+    SendMessageW(window_, WM_NCPAINT, 1, 0);
+    RECT maximised = {};
+    GetWindowRect(window_, &maximised);
+    EXPECT_EQ(recorder_.shown[maximised.right - maximised.left - 80], L"BMP_RES_NORM");
+    SendMessageW(window_, WM_NCLBUTTONUP, HTMAXBUTTON, 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsZoomed(window_) == FALSE; }));
+
+    SendMessageW(window_, WM_NCLBUTTONUP, HTMINBUTTON, 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsIconic(window_) != FALSE; }));
+    ShowWindow(window_, SW_RESTORE);
+
+    SendMessageW(window_, WM_NCLBUTTONUP, HTCLOSE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return IsWindow(window_) == FALSE; }));
+    MSG quit = {};
+    EXPECT_TRUE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
 }
 
 }  // namespace

@@ -1,20 +1,16 @@
 // The two splitters driven by real mouse messages, with the capture taken
-// for real, over a parent laid out as the main window's first layout of a
-// 900 by 600 client area with a 20-pixel status bar.
+// for real: over a parent laid out exactly as the main window's first
+// layout of a 900 by 600 client area with a 20-pixel status bar, and in the
+// main window itself.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <vector>
 
+#include "gui_harness.h"
 #include "shell/shell_state.h"
 #include "shell/splitter_layout.h"
 #include "shell/splitters.h"
-
-// Until the main window lands, the splitters' shell state lives here.
-ShellState& Shell() {
-    static ShellState state;
-    return state;
-}
 
 namespace {
 
@@ -40,15 +36,9 @@ LPARAM PointerAt(int x, int y) {
     return MAKELPARAM(static_cast<WORD>(static_cast<short>(x)), static_cast<WORD>(static_cast<short>(y)));
 }
 
-void PumpPending() {
-    MSG message;
-    for (int i = 0; i < 1000 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
-}
+using gui_test::PumpPending;
 
-// The first layout of Part of the main window for a 900 by 600 client area.
+// The main window's first layout of a 900 by 600 client area.
 const Placement kTree = {0, 0, 297, 580};
 const Placement kVertSplitter = {297, 0, 3, 580};
 const Placement kList = {300, 0, 600, 200};
@@ -62,9 +52,8 @@ constexpr wchar_t kPaneClass[] = L"SplitterTestPane";
 void RegisterTestClasses() {
     static bool registered = false;
     if (registered) return;
+    gui_test::PrepareProgram();  // the program's own classes, "Splitter" and "HorzSplitter" among them
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterSplitterClass(instance);
-    RegisterHorzSplitterClass(instance);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = DefWindowProcW;
@@ -83,6 +72,7 @@ class SplitterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestClasses();
+        savedShell_ = Shell();
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         parent_ = CreateWindowExW(0, kParentClass, L"Splitters", WS_POPUP | WS_VISIBLE, 20, 20, 900,
                                   600, nullptr, nullptr, instance, nullptr);
@@ -106,7 +96,7 @@ protected:
         if (GetCapture()) ReleaseCapture();
         DestroyWindow(parent_);
         PumpPending();
-        Shell() = ShellState{};
+        Shell() = savedShell_;
     }
 
     HWND Pane(const wchar_t* className, const Placement& at, int id) {
@@ -153,6 +143,7 @@ protected:
     }
 
     HWND parent_ = nullptr;
+    ShellState savedShell_;
 };
 
 // --- Vertical splitter ---
@@ -313,6 +304,47 @@ TEST_F(SplitterTest, LosingTheCaptureMidDragRemovesTheLine) {
     Release(splitter, 10, 150);
     ExpectFirstLayout();
     EXPECT_EQ(ColumnAround(300), before);
+}
+
+// --- In the program's main window, whose status bar is as high as the system makes it ---
+
+TEST(SplitterInMainWindow, DragsMoveTheRealPanesAndTheLayoutKeepsThemOnResizing) {
+    gui_test::MainWindow main(900, 600, gui_test::Focus::kNotTaken);
+    ASSERT_NE(main.get(), nullptr);
+    RECT client = {};
+    GetClientRect(main.get(), &client);
+    ASSERT_EQ(client.right, 900);
+    ASSERT_EQ(client.bottom, 600);
+    RECT status = {};
+    GetClientRect(Shell().statusBar, &status);
+    const int paneHeight = 600 - status.bottom;
+    ASSERT_EQ(PlacementInParent(Shell().tree).width, 297);
+    ASSERT_EQ(PlacementInParent(Shell().list).height, 200);
+
+    const HWND vertical = Shell().vertSplitter;
+    SendMessageW(vertical, WM_LBUTTONDOWN, MK_LBUTTON, PointerAt(1, 100));
+    SendMessageW(vertical, WM_MOUSEMOVE, MK_LBUTTON, PointerAt(50, 100));
+    SendMessageW(vertical, WM_LBUTTONUP, 0, PointerAt(50, 100));
+    const HWND horizontal = Shell().horzSplitter;
+    SendMessageW(horizontal, WM_LBUTTONDOWN, MK_LBUTTON, PointerAt(10, 1));
+    SendMessageW(horizontal, WM_MOUSEMOVE, MK_LBUTTON, PointerAt(10, 100));
+    SendMessageW(horizontal, WM_LBUTTONUP, 0, PointerAt(10, 100));
+    EXPECT_EQ(GetCapture(), nullptr);
+
+    EXPECT_EQ(PlacementInParent(Shell().tree), (Placement{0, 0, 347, paneHeight}));
+    EXPECT_EQ(PlacementInParent(vertical), (Placement{347, 0, 3, paneHeight}));
+    EXPECT_EQ(PlacementInParent(Shell().list), (Placement{350, 0, 550, 300}));
+    EXPECT_EQ(PlacementInParent(horizontal), (Placement{350, 300, 550, 3}));
+    EXPECT_EQ(PlacementInParent(Shell().panel), (Placement{350, 303, 550, paneHeight - 303}));
+
+    // A later resize keeps what the drags set.
+    RECT outer = {};
+    GetWindowRect(main.get(), &outer);
+    SetWindowPos(main.get(), nullptr, 0, 0, outer.right - outer.left + 100,
+                 outer.bottom - outer.top + 50, SWP_NOMOVE | SWP_NOZORDER);
+    gui_test::PumpPending();
+    EXPECT_EQ(PlacementInParent(Shell().tree).width, 347);
+    EXPECT_EQ(PlacementInParent(Shell().list), (Placement{350, 0, 650, 300}));
 }
 
 // --- The arithmetic alone, for sizes the drags above do not reach ---
