@@ -1,0 +1,23 @@
+// The four commands of quendra-tag. Each works through every file it is
+// given, reports a file it cannot handle on `err` and goes on with the
+// next; the result is the exit status (0 when every file succeeded).
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/arguments.h"
+
+int ShowTags(const std::vector<std::string>& files, bool json, std::ostream& out,
+             std::ostream& err);
+
+// Checks every value first (UsageError, with the engine's message for a
+// year or track it refuses), then sets the fields file by file: the ID3v1
+// side is written before the ID3v2 side.
+int SetFields(const SetArguments& arguments, std::ostream& err);
+
+int StripTags(bool v1, bool v2, const std::vector<std::string>& files, std::ostream& err);
+
+enum class CopyDirection { ToV2, FromV2 };
+int CopyFields(CopyDirection direction, const std::vector<std::string>& files, std::ostream& err);

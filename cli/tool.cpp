@@ -1,0 +1,145 @@
+#include "cli/tool.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+
+#include "cli/commands.h"
+
+#ifndef QUENDRA_VERSION
+#define QUENDRA_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+const char* const kDescription =
+    "Shows and edits the ID3v1 and ID3v2 tags of MP3 files, with the rules of the Quendra "
+    "editor. All texts are UTF-8.";
+
+const char* const kFooter =
+    "Fields: title, artist, album, year, comment, track, genre (both tags); composer, "
+    "orig_artist, copyright, url, encoded_by (ID3v2 only). Dashes and underscores are the "
+    "same.\n"
+    "Everything after -- is a file.\n"
+    "Exit status: 0 success, 1 a file failed (the others are still handled), 2 bad command "
+    "line.";
+
+struct Commands {
+    CLI::App* show = nullptr;
+    CLI::App* set = nullptr;
+    CLI::App* strip = nullptr;
+    CLI::App* copy = nullptr;
+
+    bool json = false;
+    std::vector<std::string> showFiles;
+    std::vector<std::string> setArguments;
+    std::vector<std::string> stripArguments;
+    std::string direction;
+    std::vector<std::string> copyFiles;
+};
+
+void Describe(CLI::App& app, Commands& c) {
+    app.set_version_flag("--version", "quendra-tag " QUENDRA_VERSION);
+    app.require_subcommand(1);
+    app.footer(kFooter);
+
+    c.show = app.add_subcommand("show", "Show both tags of every file");
+    c.show->add_flag("--json", c.json, "One JSON array with one object per file");
+    c.show->add_option("FILE", c.showFiles, "MP3 files");
+
+    c.set = app.add_subcommand("set", "Set fields in every file");
+    c.set->add_option("ASSIGNMENT|FILE", c.setArguments,
+                      "v1.FIELD=VALUE or v2.FIELD=VALUE (an empty VALUE clears the field); "
+                      "every other argument is a file, in any order");
+    c.set->footer("ID3v1 is written before ID3v2; a file without the tag gets one.\n"
+                  "Example: quendra-tag set v2.title=Song v1.year=1999 *.mp3");
+
+    c.strip = app.add_subcommand("strip", "Remove tags from every file");
+    c.strip->add_option("[v1] [v2] FILE", c.stripArguments,
+                        "the tags to remove (both when none is named), then the files");
+
+    c.copy = app.add_subcommand("copy", "Copy fields between the two tags of every file");
+    c.copy->add_option("DIRECTION", c.direction,
+                       "to-v2 (ID3v1 to ID3v2) or from-v2 (ID3v2 to ID3v1)")
+        ->required()
+        ->check(CLI::IsMember({"to-v2", "from-v2"}));
+    c.copy->add_option("FILE", c.copyFiles, "MP3 files");
+    c.copy->footer("Copies title, artist, album, year, comment, track and genre.");
+}
+
+void RequireFiles(const std::vector<std::string>& files) {
+    if (files.empty()) throw UsageError{"no file given"};
+}
+
+int Dispatch(Commands& c, const std::vector<std::string>& trailingFiles, std::ostream& out,
+             std::ostream& err) {
+    const auto with = [&](std::vector<std::string> files) {
+        files.insert(files.end(), trailingFiles.begin(), trailingFiles.end());
+        return files;
+    };
+    if (c.show->parsed()) return ShowTags(with(c.showFiles), c.json, out, err);
+    if (c.set->parsed()) {
+        SetArguments arguments = SplitSetArguments(c.setArguments);
+        arguments.files = with(arguments.files);
+        if (arguments.assignments.empty()) throw UsageError{"nothing to set"};
+        RequireFiles(arguments.files);
+        return SetFields(arguments, err);
+    }
+    if (c.strip->parsed()) {
+        bool v1 = false;
+        bool v2 = false;
+        std::vector<std::string> files;
+        for (const std::string& argument : c.stripArguments) {
+            if (argument == "v1") {
+                v1 = true;
+            } else if (argument == "v2") {
+                v2 = true;
+            } else {
+                files.push_back(argument);
+            }
+        }
+        files = with(files);
+        RequireFiles(files);
+        if (!v1 && !v2) v1 = v2 = true;
+        return StripTags(v1, v2, files, err);
+    }
+    const std::vector<std::string> files = with(c.copyFiles);
+    RequireFiles(files);
+    return CopyFields(c.direction == "to-v2" ? CopyDirection::ToV2 : CopyDirection::FromV2, files,
+                      err);
+}
+
+}  // namespace
+
+int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    // Everything after the first "--" is a file. The parser is not shown the
+    // rest, since its own "--" handling would not keep the boundary that
+    // set needs between assignments and files.
+    const auto dashes = std::find(arguments.begin(), arguments.end(), "--");
+    const std::vector<std::string> trailingFiles(
+        dashes == arguments.end() ? arguments.end() : dashes + 1, arguments.end());
+
+    CLI::App app(kDescription, "quendra-tag");
+    Commands commands;
+    Describe(app, commands);
+    // The parser takes its arguments last first.
+    std::vector<std::string> reversed(std::make_reverse_iterator(dashes), arguments.rend());
+    try {
+        app.parse(reversed);
+        return Dispatch(commands, trailingFiles, out, err);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion& e) {
+        out << e.what() << '\n';
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "quendra-tag: " << e.what() << " (see quendra-tag --help)\n";
+        return kUsageStatus;
+    } catch (const UsageError& e) {
+        err << "quendra-tag: " << e.message << " (see quendra-tag --help)\n";
+        return kUsageStatus;
+    }
+}
