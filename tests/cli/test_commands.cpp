@@ -39,15 +39,15 @@ TEST(Show, JsonHoldsBothTagsOfEveryFile) {
     EXPECT_EQ(run.err, "");
     const auto json = nlohmann::ordered_json::parse(run.out);
     ASSERT_EQ(json.size(), 2u);
-    EXPECT_EQ(json[0].dump(),
-              nlohmann::ordered_json::parse(R"({"file": ")" + v1Only + R"(",
+    auto expected = nlohmann::ordered_json::parse(R"({"file": "",
         "id3v1": {"present": true, "version": "1.1", "title": "Title", "artist": "Art",
                   "album": "Album", "year": "2001", "comment": "Comment", "track": "7",
                   "genre": "Rock"},
         "id3v2": {"present": false, "version": "", "title": "", "artist": "", "album": "",
                   "year": "", "comment": "", "track": "", "genre": " ", "composer": "",
-                  "orig_artist": "", "copyright": "", "url": "", "encoded_by": ""}})")
-                  .dump());
+                  "orig_artist": "", "copyright": "", "url": "", "encoded_by": ""}})");
+    expected["file"] = v1Only;
+    EXPECT_EQ(json[0].dump(), expected.dump());
     const auto& v2 = json[1]["id3v2"];
     EXPECT_EQ(v2["version"], "2.3.0");
     EXPECT_EQ(v2["title"], "Old title");
