@@ -48,6 +48,7 @@ void Describe(CLI::App& app, Commands& c) {
     c.show = app.add_subcommand("show", "Show both tags of every file");
     c.show->add_flag("--json", c.json, "One JSON array with one object per file");
     c.show->add_option("FILE", c.showFiles, "MP3 files");
+    c.show->footer("Example: quendra-tag show --json *.mp3");
 
     c.set = app.add_subcommand("set", "Set fields in every file");
     c.set->add_option("ASSIGNMENT|FILE", c.setArguments,
@@ -59,6 +60,7 @@ void Describe(CLI::App& app, Commands& c) {
     c.strip = app.add_subcommand("strip", "Remove tags from every file");
     c.strip->add_option("[v1] [v2] FILE", c.stripArguments,
                         "the tags to remove (both when none is named), then the files");
+    c.strip->footer("Example: quendra-tag strip v1 *.mp3");
 
     c.copy = app.add_subcommand("copy", "Copy fields between the two tags of every file");
     c.copy->add_option("DIRECTION", c.direction,
@@ -67,6 +69,16 @@ void Describe(CLI::App& app, Commands& c) {
         ->check(CLI::IsMember({"to-v2", "from-v2"}));
     c.copy->add_option("FILE", c.copyFiles, "MP3 files");
     c.copy->footer("Copies title, artist, album, year, comment, track and genre.");
+}
+
+// The parser's own word for this case ("A subcommand is required") does
+// not name the word it did not know.
+bool IsUnknownCommand(const std::string& word) {
+    if (word.empty() || word[0] == '-') return false;
+    for (const char* command : {"show", "set", "strip", "copy"}) {
+        if (word == command) return false;
+    }
+    return true;
 }
 
 void RequireFiles(const std::vector<std::string>& files) {
@@ -79,7 +91,11 @@ int Dispatch(Commands& c, const std::vector<std::string>& trailingFiles, std::os
         files.insert(files.end(), trailingFiles.begin(), trailingFiles.end());
         return files;
     };
-    if (c.show->parsed()) return ShowTags(with(c.showFiles), c.json, out, err);
+    if (c.show->parsed()) {
+        const std::vector<std::string> files = with(c.showFiles);
+        RequireFiles(files);
+        return ShowTags(files, c.json, out, err);
+    }
     if (c.set->parsed()) {
         SetArguments arguments = SplitSetArguments(c.setArguments);
         arguments.files = with(arguments.files);
@@ -124,6 +140,11 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     CLI::App app(kDescription, "quendra-tag");
     Commands commands;
     Describe(app, commands);
+    if (!arguments.empty() && IsUnknownCommand(arguments[0])) {
+        err << "quendra-tag: unknown command \"" << arguments[0]
+            << "\"; the commands are show, set, strip and copy (see quendra-tag --help)\n";
+        return kUsageStatus;
+    }
     // The parser takes its arguments last first.
     std::vector<std::string> reversed(std::make_reverse_iterator(dashes), arguments.rend());
     try {

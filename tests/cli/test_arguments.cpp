@@ -57,6 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"set", "v2.title=X"}, "no file"},
                       UsageCase{{"set", "v1.genre=Rokk", "a.mp3"}, "not an ID3v1 genre"},
                       UsageCase{{"show", "--yaml", "a.mp3"}, "--yaml"},
+                      UsageCase{{"show", "--json"}, "no file"},
                       UsageCase{{"strip", "v1"}, "no file"},
                       UsageCase{{"copy", "sideways", "a.mp3"}, "sideways"},
                       UsageCase{{"copy", "to-v2"}, "no file"}));
