@@ -30,6 +30,7 @@ eyed3.log.setLevel("ERROR")
 NEW_TITLE = "N\u00ebw t\u00eftle \u2713 \u65b0\u3057\u3044"
 NEW_LATIN1_TITLE = "Nouveau titre \u00e9t\u00e9"
 LONG_COMMENT = "Gr\u00f6\u00dfer Kommentar \u2713 " * 120  # far more than any padding
+LONG_LATIN1_COMMENT = "Gr\u00f6\u00dfer Kommentar " * 120
 
 
 # --- the file parts ---------------------------------------------------------
@@ -354,7 +355,7 @@ SHARED_KEYS = ("TIT2:", "TPE1:", "TALB:", "TYER:", "TDRC:", "COMM:", "TRCK:", "T
 OPERATIONS = {
     "show": dict(args=None),
     "set_title": dict(args=lambda f: ["set", "v2.title=" + new_title(f)], edited=frames_edited("TIT2:")),
-    "set_title_grows": dict(args=lambda f: ["set", "v2.comment=" + LONG_COMMENT], edited=frames_edited("COMM:")),
+    "set_title_grows": dict(args=lambda f: ["set", "v2.comment=" + long_comment(f)], edited=frames_edited("COMM:")),
     "set_year": dict(args=lambda f: ["set", "v2.year=2020"], edited=frames_edited("TYER:", "TDRC:")),
     "clear_album": dict(args=lambda f: ["set", "v2.album="], edited=frames_edited("TALB:")),
     "set_v1": dict(args=lambda f: ["set", "v1.title=Neu \u00e9t\u00e9", "v1.genre=Blues", "v1.track=9"],
@@ -371,10 +372,17 @@ def new_title(fixture):
     return NEW_LATIN1_TITLE if fixture.startswith("id3v2") else NEW_TITLE
 
 
-def readers(fixture):
-    """The taggers that read this fixture's tag version."""
+def long_comment(fixture):
+    return LONG_LATIN1_COMMENT if fixture.startswith("id3v2") else LONG_COMMENT
+
+
+def readers(fixture, operation):
+    """The taggers that read this fixture's tag version. id3lib reads v2.3
+    only, and it crashes on a long UTF-16 comment (one that mutagen writes
+    as well), so it does not read the grown non-ISO-8859-1 comment."""
     found = [("mutagen", mutagen_frames), ("eyeD3", eyed3_frames)]
-    if "v23" in fixture:
+    long_utf16 = operation == "set_title_grows" and not fixture.startswith("id3v2")
+    if "v23" in fixture and not long_utf16:
         found.append(("id3v2", id3lib_frames))
     return found
 
@@ -398,7 +406,7 @@ def run_case(tool, fixture, operation, folder):
         original = f.read()
     tag, audio, v1 = split_file(original)
     checks.equal("the fixture's audio", audio, AUDIO)
-    views_before = [(who, read(path)) for who, read in readers(fixture)]
+    views_before = [(who, read(path)) for who, read in readers(fixture, operation)]
     fields_before = mutagen_fields(path)
     op = OPERATIONS[operation]
 
@@ -442,7 +450,7 @@ def run_case(tool, fixture, operation, folder):
     before_raw = sorted(f for f in raw_frames(tag) if not edited(key_of(f)))
     after_raw = sorted(f for f in raw_frames(tag_after) if not edited(key_of(f)))
     checks.equal("raw frames not edited", after_raw, before_raw)
-    for (who, before), (_, read) in zip(views_before, readers(fixture)):
+    for (who, before), (_, read) in zip(views_before, readers(fixture, operation)):
         unchanged_frames(checks, who, before, read(path), edited)
 
     fields = mutagen_fields(path)
@@ -459,7 +467,7 @@ def run_case(tool, fixture, operation, folder):
                         ("TIT2 (Title/songname/content description): " + new_title(fixture)).encode()
                         in listing)
     elif operation == "set_title_grows":
-        checks.equal("mutagen reads the new comment", fields["comment"], LONG_COMMENT)
+        checks.equal("mutagen reads the new comment", fields["comment"], long_comment(fixture))
         checks.true("the tag grew", len(tag_after) > len(tag))
     elif operation == "set_year":
         checks.equal("our year", fields["year"], "2020")
