@@ -10,81 +10,116 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// What was read of one tag. A listing of thousands of files refills the
+// same views, so that their strings keep their room from file to file.
 struct TagView {
+    bool read = false;  // false when reading failed before this tag
     bool present = false;
     std::string version;
-    std::vector<std::pair<const FieldName*, std::string>> fields;
+    std::array<std::string, kFieldNames.size()> values;  // in kFieldNames order
 };
 
-struct FileView {
-    std::optional<TagView> v1;
-    std::optional<TagView> v2;
-};
-
-TagView ReadV1(const std::string& file) {
+void ReadV1(const std::string& file, TagView& view) {
     TID3v1 tag(file);
     tag.Read();
-    TagView view;
+    view.read = true;
     view.present = tag.HasTag();
     view.version = tag.GetVersion();
-    for (const FieldName& name : kFieldNames) {
-        if (HasField(TagKind::V1, name.field)) view.fields.emplace_back(&name, GetField(tag, name.field));
-    }
-    return view;
+    for (std::size_t i = 0; i < kV1FieldCount; ++i) view.values[i] = GetField(tag, kFieldNames[i].field);
 }
 
-TagView ReadV2(const std::string& file) {
+void ReadV2(const std::string& file, TagView& view) {
     TID3v2 tag(file);
     tag.Read();
-    TagView view;
+    view.read = true;
     view.present = tag.HasTag();
     // Without a tag there is no header to take a version from.
-    if (view.present) view.version = tag.GetVersion();
-    for (const FieldName& name : kFieldNames) view.fields.emplace_back(&name, GetField(tag, name.field));
-    return view;
+    view.version = view.present ? tag.GetVersion() : std::string();
+    for (std::size_t i = 0; i < kFieldNames.size(); ++i) view.values[i] = GetField(tag, kFieldNames[i].field);
 }
 
-Json TagJson(const TagView& view) {
-    Json tag;
-    tag["present"] = view.present;
-    tag["version"] = view.version;
-    for (const auto& [name, value] : view.fields) tag[name->key] = value;
-    return tag;
-}
+std::size_t FieldCount(TagKind kind) { return kind == TagKind::V1 ? kV1FieldCount : kFieldNames.size(); }
 
-void PrintJson(std::ostream& out, const std::string& file, const FileView& view,
-               const std::string& error, bool first) {
-    Json object;
-    object["file"] = file;
-    if (view.v1) object["id3v1"] = TagJson(*view.v1);
-    if (view.v2) object["id3v2"] = TagJson(*view.v2);
-    if (!error.empty()) object["error"] = error;
-    // Texts are UTF-8 from the engine; a file name that is not is shown
-    // with replacement characters rather than failing the whole listing.
-    out << (first ? "\n" : ",\n")
-        << object.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+// The JSON listing: one array, one object per file. The object of a file
+// that was read completely is filled into the same tree every time.
+class JsonListing {
+public:
+    explicit JsonListing(std::ostream& out) : out_(out) {
+        full_["file"] = "";
+        full_["id3v1"] = TagTemplate(TagKind::V1);
+        full_["id3v2"] = TagTemplate(TagKind::V2);
+        out_ << '[';
+    }
 
-void PrintPlainTag(std::ostream& out, const char* title, const TagView& view) {
+    void Add(const std::string& file, const TagView& v1, const TagView& v2, const std::string& error) {
+        out_ << (first_ ? "\n" : ",\n");
+        first_ = false;
+        if (error.empty()) {
+            full_["file"].get_ref<std::string&>() = file;
+            Fill(full_["id3v1"], v1, TagKind::V1);
+            Fill(full_["id3v2"], v2, TagKind::V2);
+            Write(full_);
+            return;
+        }
+        Json partial;
+        partial["file"] = file;
+        if (v1.read) Fill(partial["id3v1"] = TagTemplate(TagKind::V1), v1, TagKind::V1);
+        if (v2.read) Fill(partial["id3v2"] = TagTemplate(TagKind::V2), v2, TagKind::V2);
+        partial["error"] = error;
+        Write(partial);
+    }
+
+    void Finish() { out_ << (first_ ? "]\n" : "\n]\n"); }
+
+private:
+    static Json TagTemplate(TagKind kind) {
+        Json tag;
+        tag["present"] = false;
+        tag["version"] = "";
+        for (std::size_t i = 0; i < FieldCount(kind); ++i) tag[kFieldNames[i].key] = "";
+        return tag;
+    }
+
+    static void Fill(Json& tag, const TagView& view, TagKind kind) {
+        tag["present"] = view.present;
+        tag["version"].get_ref<std::string&>() = view.version;
+        for (std::size_t i = 0; i < FieldCount(kind); ++i) {
+            tag[kFieldNames[i].key].get_ref<std::string&>() = view.values[i];
+        }
+    }
+
+    void Write(const Json& object) {
+        // Texts from the engine are UTF-8; a file name that is not is shown
+        // with replacement characters rather than failing the listing.
+        out_ << object.dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+
+    std::ostream& out_;
+    Json full_;
+    bool first_ = true;
+};
+
+void PrintPlainTag(std::ostream& out, const char* title, const TagView& view, TagKind kind) {
     if (!view.present) {
         out << "  " << title << ": none\n";
         return;
     }
     out << "  " << title << ' ' << view.version << '\n';
-    for (const auto& [name, value] : view.fields) {
-        const std::string label = std::string(name->label) + ":";
+    for (std::size_t i = 0; i < FieldCount(kind); ++i) {
+        const std::string label = std::string(kFieldNames[i].label) + ":";
         out << "    " << label << std::string(label.size() < 14 ? 14 - label.size() : 1, ' ')
-            << value << '\n';
+            << view.values[i] << '\n';
     }
 }
 
-void PrintPlain(std::ostream& out, const std::string& file, const FileView& view, bool& printed) {
-    if (!view.v1 && !view.v2) return;
+void PrintPlain(std::ostream& out, const std::string& file, const TagView& v1, const TagView& v2,
+                bool& printed) {
+    if (!v1.read) return;
     if (printed) out << '\n';
     printed = true;
     out << file << '\n';
-    if (view.v1) PrintPlainTag(out, "ID3v1", *view.v1);
-    if (view.v2) PrintPlainTag(out, "ID3v2", *view.v2);
+    PrintPlainTag(out, "ID3v1", v1, TagKind::V1);
+    if (v2.read) PrintPlainTag(out, "ID3v2", v2, TagKind::V2);
 }
 
 }  // namespace
@@ -92,23 +127,24 @@ void PrintPlain(std::ostream& out, const std::string& file, const FileView& view
 int ShowTags(const std::vector<std::string>& files, bool json, std::ostream& out,
              std::ostream& err) {
     Failures failures(err);
-    if (json) out << '[';
-    bool first = true;
+    std::optional<JsonListing> listing;
+    if (json) listing.emplace(out);
     bool printed = false;
+    TagView v1;
+    TagView v2;
     for (const std::string& file : files) {
-        FileView view;
+        v1.read = v2.read = false;
         const std::string error = failures.Guard(file, [&] {
-            view.v1 = ReadV1(file);
-            view.v2 = ReadV2(file);
+            ReadV1(file, v1);
+            ReadV2(file, v2);
         });
-        if (json) {
-            PrintJson(out, file, view, error, first);
+        if (listing) {
+            listing->Add(file, v1, v2, error);
         } else {
-            PrintPlain(out, file, view, printed);
+            PrintPlain(out, file, v1, v2, printed);
         }
-        first = false;
     }
-    out << (json ? (files.empty() ? "]\n" : "\n]\n") : "");
+    if (listing) listing->Finish();
     out.flush();
     return failures.ExitStatus();
 }
