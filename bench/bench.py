@@ -149,9 +149,11 @@ class Task:
 
 def run_task(task, tools, trials, slow_trials, prepare):
     """Round-robin over the tools, `trials` rounds (`slow_trials` for the
-    Python peers), each run on freshly prepared files."""
+    slow peers), each run on freshly prepared files. Each round starts with
+    another tool, so that no tool always follows the same one."""
     for round_number in range(trials):
-        for tool, make_command, slow in tools:
+        shift = round_number % len(tools)
+        for tool, make_command, slow in tools[shift:] + tools[:shift]:
             if slow and round_number >= slow_trials:
                 continue
             files = prepare()
