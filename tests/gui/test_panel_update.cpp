@@ -65,7 +65,8 @@ TEST_F(PanelTest, UpdateWithoutChangesLeavesTheFileByteIdentical) {
         Write("v24.mp3", Id3v2Tag(4,
                                   {Frame(4, "TIT2", Utf8Text("\xE6\x9D\xB1\xE4\xBA\xAC")),
                                    Frame(4, "TCON", Utf8Text("Chiptune")),
-                                   Frame(4, "COMM", Latin1Comment("eng", "", "")),
+                                   Frame(4, "COMM", Latin1Comment("eng", "", "one\ntwo\rthree\r\n")),
+                                   Frame(4, "TPE1", Latin1Text("tab\there, line\nbreak")),
                                    Frame(4, "TYER", Latin1Text("99")),
                                    Frame(4, "APIC", std::string("\0image/png\0\3\0PNGDATA", 21))},
                                   0) +
