@@ -48,24 +48,31 @@ protected:
     }
     static std::string Read(const std::string& path) { return testing_files::TempDir::ReadFile(path); }
 
+    // The message boxes shown since the last call.
+    std::vector<CaughtBox> NewBoxes() {
+        const std::vector<CaughtBox>& all = boxes.boxes();
+        std::vector<CaughtBox> fresh(all.begin() + static_cast<std::ptrdiff_t>(seenBoxes), all.end());
+        seenBoxes = all.size();
+        return fresh;
+    }
+
     // Shows a file and expects no message box.
     void ShowQuietly(const std::string& path) {
         host.Show(path);
-        EXPECT_TRUE(boxes.boxes().empty()) << WideToUtf8(boxes.boxes().front().text);
-        boxes.clear();
+        const std::vector<CaughtBox> shown = NewBoxes();
+        EXPECT_TRUE(shown.empty()) << WideToUtf8(shown.front().text);
     }
 
     // Presses "Update Tag" and returns the one message box it showed. The
     // panel owns its boxes; the system makes the panel's top-level window
     // their owner.
     CaughtBox Update() {
-        boxes.clear();
+        NewBoxes();
         host.Click(IDC_UPDATE_TAG);
         PumpPending();
-        EXPECT_EQ(boxes.boxes().size(), 1u);
-        CaughtBox box = boxes.boxes().empty() ? CaughtBox{} : boxes.boxes().front();
-        boxes.clear();
-        return box;
+        const std::vector<CaughtBox> shown = NewBoxes();
+        EXPECT_EQ(shown.size(), 1u);
+        return shown.empty() ? CaughtBox{} : shown.front();
     }
 
     void ExpectSuccess(const CaughtBox& box) {
@@ -75,7 +82,8 @@ protected:
     }
 
     testing_files::TempDir dir;
-    MessageBoxCatcher boxes;
+    gui_test::MessageBoxCatcher boxes;
+    std::size_t seenBoxes = 0;
     PanelHost host;
 };
 

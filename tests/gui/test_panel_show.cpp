@@ -139,11 +139,11 @@ TEST_F(PanelTest, FileThatCannotBeOpenedShowsTheEngineMessageAndNothingElse) {
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     host.Show(locked);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
-    EXPECT_EQ(boxes.boxes()[0].caption, L"Exception");
-    EXPECT_EQ(boxes.boxes()[0].text, L"Can't open the file " + Utf8ToWide(locked) + L"!");
-    EXPECT_EQ(boxes.boxes()[0].owner, host.window());
-    boxes.clear();
+    const std::vector<CaughtBox> shown = NewBoxes();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, L"Exception");
+    EXPECT_EQ(shown[0].text, L"Can't open the file " + Utf8ToWide(locked) + L"!");
+    EXPECT_EQ(shown[0].owner, host.window());
     // Nothing of the previous file is left to be written into this one.
     ExpectV1Cleared(host);
     ExpectV2Cleared(host);

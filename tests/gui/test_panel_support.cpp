@@ -1,47 +1,18 @@
 #include "test_panel_support.h"
+
 #include <algorithm>
+
+#include "browse_helpers.h"
 
 namespace panel_testing {
 
 namespace {
 
-MessageBoxCatcher* activeCatcher = nullptr;
-
-std::wstring WindowText(HWND window) {
-    const int length = GetWindowTextLengthW(window);
-    if (length <= 0) return {};
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = GetWindowTextW(window, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = {};
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-// The message text of a message box: its static text control (0xFFFF in
-// the system's template); failing that, the longest static text in it.
-std::wstring MessageBoxText(HWND box) {
-    if (HWND text = GetDlgItem(box, 0xFFFF)) return WindowText(text);
-    std::wstring longest;
-    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassOf(child) != L"Static") continue;
-        const std::wstring text = WindowText(child);
-        if (text.size() > longest.size()) longest = text;
-    }
-    return longest;
-}
-
 const wchar_t kHostClass[] = L"QuendraPanelTestHost";
 
-void RegisterHostClasses(HINSTANCE instance) {
+void RegisterHostClass(HINSTANCE instance) {
     static bool registered = false;
     if (registered) return;
-    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
-    InitCommonControlsEx(&controls);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof(wc);
     wc.lpfnWndProc = DefWindowProcW;
@@ -50,7 +21,6 @@ void RegisterHostClasses(HINSTANCE instance) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = kHostClass;
     RegisterClassExW(&wc);
-    RegisterPanelClass(instance);  // false when another test registered it first
     registered = true;
 }
 
@@ -58,32 +28,11 @@ HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))
 
 }  // namespace
 
-MessageBoxCatcher::MessageBoxCatcher() {
-    activeCatcher = this;
-    hook_ = SetWindowsHookExW(WH_CBT, HookProc, nullptr, GetCurrentThreadId());
-}
-
-MessageBoxCatcher::~MessageBoxCatcher() {
-    if (hook_) UnhookWindowsHookEx(hook_);
-    activeCatcher = nullptr;
-}
-
-LRESULT CALLBACK MessageBoxCatcher::HookProc(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && activeCatcher) {
-        HWND window = reinterpret_cast<HWND>(wParam);
-        if (ClassOf(window) == L"#32770") {
-            activeCatcher->boxes_.push_back(
-                {WindowText(window), MessageBoxText(window), GetWindow(window, GW_OWNER)});
-            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        }
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
 PanelHost::PanelHost(int panelWidth, int panelHeight) {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    RegisterHostClasses(instance);
+    // COM, the common controls and the program's classes, "Panel" among them.
+    gui_test::PrepareProgram();
+    HINSTANCE instance = gui_test::ProgramInstance();
+    RegisterHostClass(instance);
     window_ = CreateWindowExW(0, kHostClass, L"Quendra panel test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                               0, 0, panelWidth + 260, panelHeight + 120, nullptr, nullptr,
                               instance, nullptr);
@@ -109,12 +58,11 @@ PanelHost::~PanelHost() {
     shell.mainWindow = shell.tree = shell.statusBar = shell.panel = nullptr;
     DestroyWindow(window_);
     PumpPending();
-    CoUninitialize();
 }
 
 void PanelHost::Show(const std::string& utf8Path) {
-    PIDLIST_ABSOLUTE item = ItemIdListFor(utf8Path);
-    PostMessageW(panel_, PM_SHOWFILE, 0, reinterpret_cast<LPARAM>(item));
+    ItemIdListPtr item = gui_test::ItemIdListOfPath(Utf8ToWide(utf8Path));
+    PostMessageW(panel_, PM_SHOWFILE, 0, reinterpret_cast<LPARAM>(item.release()));
     PumpUntil([this] {
         MSG msg;
         return !PeekMessageW(&msg, panel_, PM_SHOWFILE, PM_SHOWFILE, PM_NOREMOVE);

@@ -1,6 +1,6 @@
-// Shared by the panel's GUI tests: a host window around a real panel,
-// message boxes that the test reads and closes, message pumping with a
-// bound, and MP3 files built byte by byte.
+// Shared by the panel's GUI tests: a host window around a real panel and
+// MP3 files built byte by byte. Pumping and message boxes come from the
+// GUI test harness.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "panel/panel.h"
+#include "gui_harness.h"
 #include "panel/panel_fields.h"
 #include "panel/panel_ids.h"
 #include "shell/app_messages.h"
@@ -21,59 +21,13 @@
 
 namespace panel_testing {
 
-// Dispatches this thread's messages until `done()` holds; gives up after a
-// generous bound so that a broken window cannot hang the run.
-template <class Condition>
-bool PumpUntil(Condition done) {
-    const ULONGLONG giveUpAt = GetTickCount64() + 10000;
-    while (!done()) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (done()) break;
-        if (GetTickCount64() > giveUpAt) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    }
-    return true;
-}
-
-inline void PumpPending() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-struct CaughtBox {
-    std::wstring caption;
-    std::wstring text;
-    HWND owner;
-};
-
-// Reads and closes every message box this thread opens while it exists: a
-// CBT hook sees the box's dialog being activated, records caption, text and
-// owner, and presses its OK button.
-class MessageBoxCatcher {
-public:
-    MessageBoxCatcher();
-    ~MessageBoxCatcher();
-    MessageBoxCatcher(const MessageBoxCatcher&) = delete;
-    MessageBoxCatcher& operator=(const MessageBoxCatcher&) = delete;
-
-    const std::vector<CaughtBox>& boxes() const { return boxes_; }
-    void clear() { boxes_.clear(); }
-
-private:
-    static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam);
-    HHOOK hook_ = nullptr;
-    std::vector<CaughtBox> boxes_;
-};
+using gui_test::PumpPending;
+using gui_test::PumpUntil;
+using CaughtBox = gui_test::MessageBoxCatcher::Box;
 
 // A top-level window holding a status bar, a stand-in folder tree and a
-// panel, wired into the shell state as the main window would wire them.
+// panel, wired into the shell state as the main window would wire them;
+// for the tests that need the panel alone at a size of their choosing.
 class PanelHost {
 public:
     explicit PanelHost(int panelWidth = 800, int panelHeight = 360);
@@ -109,11 +63,6 @@ private:
     HWND tree_ = nullptr;
     HWND panel_ = nullptr;
 };
-
-// An absolute item-ID list for a file-system path, owned by the caller.
-// (Defined apart from the shell state: the shell headers declare a COM
-// class named Shell.)
-PIDLIST_ABSOLUTE ItemIdListFor(const std::string& utf8Path);
 
 // ---- MP3 files from bytes -------------------------------------------------
 
