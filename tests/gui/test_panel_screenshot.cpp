@@ -1,9 +1,11 @@
-// Not a check: draws the picture of the panel that the README shows.
+// Not a check: takes the picture of a file shown in the panel that the
+// README shows.
 // Run on demand, with QUENDRA_SCREENSHOT naming the BMP file to write:
 //   gui_tests.exe --gtest_also_run_disabled_tests --gtest_filter=*Screenshot*
 #include <cstdlib>
 #include <fstream>
 
+#include "browse_helpers.h"
 #include "test_panel_fixture.h"
 
 using namespace panel_testing;
@@ -48,7 +50,7 @@ bool SaveScreenArea(const RECT& rect, const std::string& path) {
 
 }  // namespace
 
-TEST_F(PanelTest, DISABLED_ScreenshotOfBothTags) {
+TEST(PanelScreenshot, DISABLED_FileWithBothTagsInTheMainWindow) {
     const char* target = std::getenv("QUENDRA_SCREENSHOT");
     ASSERT_NE(target, nullptr);
     V1Fields v1;
@@ -70,14 +72,32 @@ TEST_F(PanelTest, DISABLED_ScreenshotOfBothTags) {
          Frame(3, "TCOP", Latin1Text("2004 Driftwood Records")), Frame(3, "TENC", Latin1Text("LAME 3.100")),
          Frame(3, "WXXX", std::string("\0\0https://example.org/tides", 28))},
         512);
-    const std::string file = Write("Morning Light.mp3", tag + AudioBytes() + Id3v1Block(v1));
-    MoveWindow(host.window(), 0, 0, 1020, 450, TRUE);
-    MoveWindow(host.panel(), 200, 0, 800, 360, TRUE);
-    ShowQuietly(file);
-    SetFocus(host.control(IDC_V2_TITLE));
-    RedrawWindow(host.window(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    testing_files::TempDir dir;
+    const std::string song = dir.Write("Morning Light.mp3", tag + AudioBytes() + Id3v1Block(v1));
+    dir.Write("Evening Tide.mp3", AudioBytes() + Id3v1Block(v1));
+    dir.Write("liner notes.txt", "Recorded at the harbour.");
+
+    const gui_test::MainWindow window(1010, 690, gui_test::Focus::kTaken);
+    const HTREEITEM folder = gui_test::InsertFolderAtTop(window.tree(), dir.path().wstring());
+    ASSERT_NE(folder, nullptr);
+    SendMessageW(window.tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
+    PumpPending();
+    const std::vector<gui_test::ListRow> rows = gui_test::ListRows(window.list());
+    int row = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].path == Utf8ToWide(song)) row = static_cast<int>(i);
+    }
+    ASSERT_GE(row, 0);
+    LVITEMW state = {};
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(window.list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    PumpUntil([&] { return IsChecked(window.panel(), IDC_V2_TAG); });
+    SetFocus(window.list());
+    RedrawWindow(window.get(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpPending();
     RECT area = {};
-    GetWindowRect(host.panel(), &area);
+    GetWindowRect(window.get(), &area);
     EXPECT_TRUE(SaveScreenArea(area, target));
 }
