@@ -5,7 +5,7 @@
 
 namespace {
 
-struct ControlSpec {
+struct ControlDefinition {
     int id;
     const wchar_t* className;
     const wchar_t* text;
@@ -24,7 +24,7 @@ constexpr DWORD kGenreStyle =
     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SORT | CBS_DROPDOWNLIST;
 
 // In creation order.
-constexpr ControlSpec kControls[] = {
+constexpr ControlDefinition kControls[] = {
     {IDC_V1_GROUP, L"Button", L"ID3v1", kGroupStyle, WS_EX_TRANSPARENT},
     {IDC_V2_GROUP, L"Button", L"ID3v2", kGroupStyle, WS_EX_TRANSPARENT},
     {IDC_V1_TAG, L"Button", L"ID3v1 Tag", kCheckStyle, 0},
@@ -82,7 +82,7 @@ void FillGenreList(HWND list) {
 
 // Releases a window's device context when it goes out of scope.
 class WindowDC {
-public:
+  public:
     explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
     ~WindowDC() {
         if (dc_) ReleaseDC(window_, dc_);
@@ -91,7 +91,7 @@ public:
     WindowDC& operator=(const WindowDC&) = delete;
     HDC get() const { return dc_; }
 
-private:
+  private:
     HWND window_;
     HDC dc_;
 };
@@ -99,14 +99,12 @@ private:
 }  // namespace
 
 void CreatePanelControls(HWND panel) {
-    const auto instance =
-        reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(panel, GWLP_HINSTANCE));
-    for (const ControlSpec& spec : kControls) {
-        HWND control = CreateWindowExW(spec.exStyle, spec.className, spec.text, spec.style, 0,
-                                       0, 0, 0, panel,
-                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
-                                       instance, nullptr);
-        if (spec.id == IDC_V1_GENRE || spec.id == IDC_V2_GENRE) FillGenreList(control);
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(panel, GWLP_HINSTANCE));
+    for (const ControlDefinition& definition : kControls) {
+        HWND control = CreateWindowExW(
+            definition.exStyle, definition.className, definition.text, definition.style, 0, 0, 0, 0,
+            panel, reinterpret_cast<HMENU>(static_cast<INT_PTR>(definition.id)), instance, nullptr);
+        if (definition.id == IDC_V1_GENRE || definition.id == IDC_V2_GENRE) FillGenreList(control);
     }
 }
 
@@ -116,7 +114,7 @@ HFONT CreatePanelFont(HWND panel) {
         WindowDC dc(panel);
         if (dc.get()) pixelsPerInch = GetDeviceCaps(dc.get(), LOGPIXELSY);
     }
-    return CreateFontW(-MulDiv(9, pixelsPerInch, 72), 0, 0, 0, FW_DONTCARE, FALSE, FALSE,
-                       FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS,
-                       PROOF_QUALITY, FF_ROMAN, L"MS Sans Serif");
+    return CreateFontW(-MulDiv(9, pixelsPerInch, 72), 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
+                       DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
+                       FF_ROMAN, L"MS Sans Serif");
 }

@@ -11,9 +11,8 @@ struct FieldPair {
 
 // The fields both tags have, in copying order; the genre goes by its text.
 constexpr FieldPair kSharedFields[] = {
-    {IDC_V1_TITLE, IDC_V2_TITLE},   {IDC_V1_ARTIST, IDC_V2_ARTIST},
-    {IDC_V1_ALBUM, IDC_V2_ALBUM},   {IDC_V1_YEAR, IDC_V2_YEAR},
-    {IDC_V1_COMMENT, IDC_V2_COMMENT}, {IDC_V1_TRACK, IDC_V2_TRACK},
+    {IDC_V1_TITLE, IDC_V2_TITLE}, {IDC_V1_ARTIST, IDC_V2_ARTIST},   {IDC_V1_ALBUM, IDC_V2_ALBUM},
+    {IDC_V1_YEAR, IDC_V2_YEAR},   {IDC_V1_COMMENT, IDC_V2_COMMENT}, {IDC_V1_TRACK, IDC_V2_TRACK},
 };
 
 void CopyGenre(HWND panel, int from, int to) {

@@ -32,7 +32,9 @@ bool EqualIgnoringCase(const std::wstring& a, const std::wstring& b) {
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }
 
-bool MeansNoGenre(const std::wstring& text) { return text.empty() || text == L" "; }
+bool MeansNoGenre(const std::wstring& text) {
+    return text.empty() || text == L" ";
+}
 
 }  // namespace
 
@@ -41,8 +43,8 @@ std::wstring ControlText(HWND panel, int id) {
     const LRESULT length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
     if (length <= 0) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const LRESULT copied = SendMessageW(control, WM_GETTEXT, text.size(),
-                                        reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT copied =
+        SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
     return text;
 }

@@ -44,29 +44,29 @@ void SubclassPanelControls(HWND panel) {
     for (int id = kFirstKeyboardControl; id <= kLastKeyboardControl; ++id) {
         HWND control = GetDlgItem(panel, id);
         if (!control) continue;
-        state.oldProcs[id - kFirstKeyboardControl] = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-            control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PanelChildProc)));
+        state.oldProcs[id - kFirstKeyboardControl] = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PanelChildProc)));
     }
 }
 
 LRESULT CALLBACK PanelChildProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     const int id = GetDlgCtrlID(control);
     switch (message) {
-    case WM_SETFOCUS:
-        OnControlFocus(control, id);
-        break;
-    case WM_CHAR:
-        if (wParam == VK_TAB) {
-            FocusNextControl(GetParent(control), id);
-            return 0;
-        }
-        if (wParam == VK_ESCAPE) {
-            SetFocus(Shell().tree);
-            return 0;
-        }
-        break;
-    default:
-        break;
+        case WM_SETFOCUS:
+            OnControlFocus(control, id);
+            break;
+        case WM_CHAR:
+            if (wParam == VK_TAB) {
+                FocusNextControl(GetParent(control), id);
+                return 0;
+            }
+            if (wParam == VK_ESCAPE) {
+                SetFocus(Shell().tree);
+                return 0;
+            }
+            break;
+        default:
+            break;
     }
     WNDPROC old = nullptr;
     if (id >= kFirstKeyboardControl && id <= kLastKeyboardControl) {

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string TextOf(HWND panel, int id) { return WideToUtf8(ControlText(panel, id)); }
+std::string TextOf(HWND panel, int id) {
+    return WideToUtf8(ControlText(panel, id));
+}
 
 std::array<std::string, 7> FieldsOf(const TID3v1& tag) {
     return {tag.title, tag.artist, tag.album, tag.year, tag.comment, tag.track, tag.genre};
@@ -87,13 +89,10 @@ void StoreID3v2Fields(HWND panel, TID3v2& tag) {
         tag.SetGenre(genre == L" " ? std::string() : WideToUtf8(genre));
     }
     UpdateTextField(panel, tag, IDC_V2_COMPOSER, &TID3v2::GetComposer, &TID3v2::SetComposer);
-    UpdateTextField(panel, tag, IDC_V2_ORIG_ARTIST, &TID3v2::GetOrigArtist,
-                    &TID3v2::SetOrigArtist);
-    UpdateTextField(panel, tag, IDC_V2_COPYRIGHT, &TID3v2::GetCopyright,
-                    &TID3v2::SetCopyright);
+    UpdateTextField(panel, tag, IDC_V2_ORIG_ARTIST, &TID3v2::GetOrigArtist, &TID3v2::SetOrigArtist);
+    UpdateTextField(panel, tag, IDC_V2_COPYRIGHT, &TID3v2::GetCopyright, &TID3v2::SetCopyright);
     UpdateTextField(panel, tag, IDC_V2_URL, &TID3v2::GetURL, &TID3v2::SetURL);
-    UpdateTextField(panel, tag, IDC_V2_ENCODED_BY, &TID3v2::GetEncodedBy,
-                    &TID3v2::SetEncodedBy);
+    UpdateTextField(panel, tag, IDC_V2_ENCODED_BY, &TID3v2::GetEncodedBy, &TID3v2::SetEncodedBy);
 }
 
 void UpdateID3v2(HWND panel, const std::string& file) {

@@ -26,38 +26,37 @@ void OnCreate(HWND panel) {
     CreatePanelControls(panel);
     state.font.reset(CreatePanelFont(panel));
     for (int id = kFirstPanelControl; id <= kLastPanelControl; ++id) {
-        SendMessageW(GetDlgItem(panel, id), WM_SETFONT,
-                     reinterpret_cast<WPARAM>(state.font.get()), TRUE);
+        SendMessageW(GetDlgItem(panel, id), WM_SETFONT, reinterpret_cast<WPARAM>(state.font.get()),
+                     TRUE);
     }
     SubclassPanelControls(panel);
 }
 
 void OnSize(HWND panel, int width, int height) {
     for (const ControlPlace& place : PanelLayout(width, height)) {
-        MoveWindow(GetDlgItem(panel, place.id), place.x, place.y, place.width, place.height,
-                   TRUE);
+        MoveWindow(GetDlgItem(panel, place.id), place.x, place.y, place.width, place.height, TRUE);
     }
 }
 
 void OnCommand(HWND panel, int id) {
     switch (id) {
-    case IDC_V1_TAG:
-        EnableID3v1Fields(panel, IsChecked(panel, IDC_V1_TAG));
-        break;
-    case IDC_V2_TAG:
-        EnableID3v2Fields(panel, IsChecked(panel, IDC_V2_TAG));
-        break;
-    case IDC_COPY_TO_V2:
-        CopyToID3v2(panel);
-        break;
-    case IDC_COPY_FROM_V2:
-        CopyFromID3v2(panel);
-        break;
-    case IDC_UPDATE_TAG:
-        UpdateTags(panel);
-        break;
-    default:
-        break;
+        case IDC_V1_TAG:
+            EnableID3v1Fields(panel, IsChecked(panel, IDC_V1_TAG));
+            break;
+        case IDC_V2_TAG:
+            EnableID3v2Fields(panel, IsChecked(panel, IDC_V2_TAG));
+            break;
+        case IDC_COPY_TO_V2:
+            CopyToID3v2(panel);
+            break;
+        case IDC_COPY_FROM_V2:
+            CopyFromID3v2(panel);
+            break;
+        case IDC_UPDATE_TAG:
+            UpdateTags(panel);
+            break;
+        default:
+            break;
     }
 }
 
@@ -91,29 +90,29 @@ bool RegisterPanelClass(HINSTANCE instance) {
 
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        OnCreate(panel);
-        return 0;
-    case WM_SIZE:
-        OnSize(panel, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_SETFOCUS:
-        FocusLastControl(panel);
-        return 0;
-    case WM_COMMAND:
-        OnCommand(panel, LOWORD(wParam));
-        return 0;
-    case WM_CLOSE:
-        // The panel lives as long as the main window; it is not closed alone.
-        return 0;
-    case WM_NCDESTROY:
-        OnDestroyed(panel);
-        break;
-    case PM_SHOWFILE:
-        OnShowFile(panel, lParam);
-        return 0;
-    default:
-        break;
+        case WM_CREATE:
+            OnCreate(panel);
+            return 0;
+        case WM_SIZE:
+            OnSize(panel, LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_SETFOCUS:
+            FocusLastControl(panel);
+            return 0;
+        case WM_COMMAND:
+            OnCommand(panel, LOWORD(wParam));
+            return 0;
+        case WM_CLOSE:
+            // The panel lives as long as the main window; it is not closed alone.
+            return 0;
+        case WM_NCDESTROY:
+            OnDestroyed(panel);
+            break;
+        case PM_SHOWFILE:
+            OnShowFile(panel, lParam);
+            return 0;
+        default:
+            break;
     }
     return DefWindowProcW(panel, message, wParam, lParam);
 }

@@ -3,4 +3,6 @@
 
 // The desktop folder names any absolute list by its parsing name, which
 // for a file is its path.
-std::wstring PidlToPath(PCIDLIST_ABSOLUTE item) { return ParsingPathOf(item); }
+std::wstring PidlToPath(PCIDLIST_ABSOLUTE item) {
+    return ParsingPathOf(item);
+}

@@ -83,8 +83,9 @@ TEST_F(PanelTest, CopiesMoveWholeTexts) {
 }
 
 TEST_F(PanelTest, GenresCopyByTextAndFreeTextCopiesAsBlank) {
-    const std::string file = Write("free.mp3", Id3v2Tag(4, {Frame(4, "TCON", Utf8Text("Chiptune"))}, 32) +
-                                                   AudioBytes() + Id3v1Block(SampleV1()));
+    const std::string file =
+        Write("free.mp3", Id3v2Tag(4, {Frame(4, "TCON", Utf8Text("Chiptune"))}, 32) + AudioBytes() +
+                              Id3v1Block(SampleV1()));
     ShowQuietly(file);
     ASSERT_EQ(host.Genre(IDC_V1_GENRE), L"Jazz");
     host.Click(IDC_COPY_FROM_V2);

@@ -8,7 +8,9 @@ using namespace panel_testing;
 
 namespace {
 
-int FocusedId() { return GetDlgCtrlID(GetFocus()); }
+int FocusedId() {
+    return GetDlgCtrlID(GetFocus());
+}
 
 void TypeChar(wchar_t character) {
     SendMessageW(GetFocus(), WM_CHAR, character, 1);

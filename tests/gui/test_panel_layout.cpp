@@ -42,8 +42,10 @@ TEST(PanelControls, EveryIdentifierHasItsClassTextAndStyle) {
     const DWORD push = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
     const DWORD label = WS_CHILD | WS_VISIBLE;
     const DWORD edit = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
-    const DWORD list = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SORT | CBS_DROPDOWNLIST;
-    const DWORD multi = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE;
+    const DWORD list =
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SORT | CBS_DROPDOWNLIST;
+    const DWORD multi =
+        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE;
     const ExpectedControl expected[] = {
         {1000, L"Button", L"ID3v1", group, WS_EX_TRANSPARENT},
         {1001, L"Button", L"ID3v2", group, WS_EX_TRANSPARENT},
@@ -151,7 +153,8 @@ TEST(PanelControls, GenreListsHoldTheBlankEntryAndEveryGenreSorted) {
 
 TEST(PanelControls, EveryControlUsesTheNinePointPanelFont) {
     PanelHost host;
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(host.control(IDC_V1_GROUP), WM_GETFONT, 0, 0));
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(host.control(IDC_V1_GROUP), WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     for (int id = kFirstPanelControl; id <= kLastPanelControl; ++id) {
         EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(host.control(id), WM_GETFONT, 0, 0)), font)
@@ -193,33 +196,33 @@ TEST_P(PanelLayoutTest, PlacesControlsByTruncatingSignedArithmetic) {
     EXPECT_TRUE(found);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, PanelLayoutTest,
-    ::testing::Values(
-        // Narrow: H = 200, H - 240 = -40.
-        LayoutCase{400, 300, IDC_COPY_TO_V2, {-13, 180, 120, 30}},
-        LayoutCase{400, 300, IDC_COPY_FROM_V2, {94, 180, 120, 30}},
-        // Odd width: H = 400, W / 4 = 200.
-        LayoutCase{801, 300, IDC_UPDATE_TAG, {140, 250, 120, 30}},
-        LayoutCase{801, 300, IDC_V2_GROUP, {401, 1, 397, 296}},
-        LayoutCase{801, 300, IDC_V2_TRACK, {741, 20, 50, 20}},
-        LayoutCase{800, 400, IDC_V1_GROUP, {2, 1, 397, 230}},
-        LayoutCase{800, 400, IDC_V1_TRACK_LABEL, {290, 20, 50, 20}},
-        LayoutCase{800, 400, IDC_V1_GENRE, {180, 120, 210, 200}},
-        LayoutCase{800, 400, IDC_COPY_TO_V2, {53, 180, 120, 30}},
-        LayoutCase{800, 400, IDC_COPY_FROM_V2, {226, 180, 120, 30}},
-        LayoutCase{800, 400, IDC_V2_COMMENT, {480, 145, 310, 65}},
-        LayoutCase{800, 400, IDC_V2_COMMENT_LABEL, {405, 145, 70, 20}},
-        LayoutCase{800, 400, IDC_V1_COMMENT_LABEL, {5, 145, 65, 20}},
-        LayoutCase{800, 400, IDC_V2_ENCODED_BY, {480, 315, 310, 20}},
-        LayoutCase{800, 400, IDC_V2_GENRE, {580, 120, 210, 200}}));
+INSTANTIATE_TEST_SUITE_P(Sizes, PanelLayoutTest,
+                         ::testing::Values(
+                             // Narrow: H = 200, H - 240 = -40.
+                             LayoutCase{400, 300, IDC_COPY_TO_V2, {-13, 180, 120, 30}},
+                             LayoutCase{400, 300, IDC_COPY_FROM_V2, {94, 180, 120, 30}},
+                             // Odd width: H = 400, W / 4 = 200.
+                             LayoutCase{801, 300, IDC_UPDATE_TAG, {140, 250, 120, 30}},
+                             LayoutCase{801, 300, IDC_V2_GROUP, {401, 1, 397, 296}},
+                             LayoutCase{801, 300, IDC_V2_TRACK, {741, 20, 50, 20}},
+                             LayoutCase{800, 400, IDC_V1_GROUP, {2, 1, 397, 230}},
+                             LayoutCase{800, 400, IDC_V1_TRACK_LABEL, {290, 20, 50, 20}},
+                             LayoutCase{800, 400, IDC_V1_GENRE, {180, 120, 210, 200}},
+                             LayoutCase{800, 400, IDC_COPY_TO_V2, {53, 180, 120, 30}},
+                             LayoutCase{800, 400, IDC_COPY_FROM_V2, {226, 180, 120, 30}},
+                             LayoutCase{800, 400, IDC_V2_COMMENT, {480, 145, 310, 65}},
+                             LayoutCase{800, 400, IDC_V2_COMMENT_LABEL, {405, 145, 70, 20}},
+                             LayoutCase{800, 400, IDC_V1_COMMENT_LABEL, {5, 145, 65, 20}},
+                             LayoutCase{800, 400, IDC_V2_ENCODED_BY, {480, 315, 310, 20}},
+                             LayoutCase{800, 400, IDC_V2_GENRE, {580, 120, 210, 200}}));
 
 TEST(PanelLayout, PlacesEveryControlOnce) {
     std::vector<int> ids;
     for (const ControlPlace& place : PanelLayout(640, 360)) ids.push_back(place.id);
     std::sort(ids.begin(), ids.end());
     ASSERT_EQ(ids.size(), static_cast<std::size_t>(kPanelControlCount));
-    for (int i = 0; i < kPanelControlCount; ++i) EXPECT_EQ(ids[static_cast<std::size_t>(i)], kFirstPanelControl + i);
+    for (int i = 0; i < kPanelControlCount; ++i)
+        EXPECT_EQ(ids[static_cast<std::size_t>(i)], kFirstPanelControl + i);
 }
 
 TEST(PanelLayout, ResizingThePanelMovesTheRealControls) {
@@ -228,8 +231,9 @@ TEST(PanelLayout, ResizingThePanelMovesTheRealControls) {
         int id;
         int x, y, width;
     };
-    for (const Want& want : {Want{IDC_COPY_TO_V2, -13, 180, 120}, Want{IDC_COPY_FROM_V2, 94, 180, 120},
-                             Want{IDC_V2_TITLE, 280, 45, 110}}) {
+    for (const Want& want :
+         {Want{IDC_COPY_TO_V2, -13, 180, 120}, Want{IDC_COPY_FROM_V2, 94, 180, 120},
+          Want{IDC_V2_TITLE, 280, 45, 110}}) {
         const RECT rect = PlaceInPanel(host.panel(), host.control(want.id));
         EXPECT_EQ(rect.left, want.x) << want.id;
         EXPECT_EQ(rect.top, want.y) << want.id;
@@ -246,7 +250,8 @@ TEST(PanelLayout, ResizingThePanelMovesTheRealControls) {
     // The genre box's 200 pixels include its dropped-down list, which
     // shows whole entries only.
     RECT dropped = {};
-    SendMessageW(host.control(IDC_V2_GENRE), CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    SendMessageW(host.control(IDC_V2_GENRE), CB_GETDROPPEDCONTROLRECT, 0,
+                 reinterpret_cast<LPARAM>(&dropped));
     EXPECT_GT(dropped.bottom - dropped.top, 150);
     EXPECT_LE(dropped.bottom - dropped.top, 200);
 }

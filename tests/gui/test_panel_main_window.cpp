@@ -11,7 +11,7 @@ using namespace panel_testing;
 namespace {
 
 class PanelInMainWindow : public ::testing::Test {
-protected:
+  protected:
     PanelInMainWindow() {
         both_ = dir_.Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
         notes_ = dir_.Write("notes.txt", "not a song");
@@ -74,7 +74,9 @@ TEST_F(PanelInMainWindow, FileSelectedInTheListIsShownEditedAndWritten) {
     EXPECT_EQ(boxes_.boxes()[0].owner, window_.get());
     TID3v2 tag(both_);
     tag.Read();
-    EXPECT_EQ(tag.GetAlbum(), "Album \xC3\xA9" "dit\xC3\xA9");
+    EXPECT_EQ(tag.GetAlbum(),
+              "Album \xC3\xA9"
+              "dit\xC3\xA9");
     EXPECT_EQ(tag.GetTitle(), "V2 Title");
 
     // Another row that is no mp3 file empties the panel.

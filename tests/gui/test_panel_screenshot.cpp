@@ -28,7 +28,8 @@ bool SaveScreenArea(const RECT& rect, const std::string& path) {
     void* pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    const bool copied = BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY) != 0;
+    const bool copied =
+        BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY) != 0;
     GdiFlush();
     const auto rowBytes = static_cast<std::size_t>(((width * 3) + 3) & ~3);
     const auto imageBytes = rowBytes * static_cast<std::size_t>(height);
@@ -64,12 +65,18 @@ TEST(PanelScreenshot, DISABLED_FileWithBothTagsInTheMainWindow) {
     const std::string tag = Id3v2Tag(
         3,
         {Frame(3, "TIT2", Latin1Text("Morning Light (Extended)")),
-         Frame(3, "TPE1", Utf16Text("The Quiet Harbour feat. Ma\xC3\xAF" "a")),
+         Frame(3, "TPE1",
+               Utf16Text("The Quiet Harbour feat. Ma\xC3\xAF"
+                         "a")),
          Frame(3, "TALB", Latin1Text("Tides")), Frame(3, "TYER", Latin1Text("2004")),
-         Frame(3, "COMM", Latin1Comment("eng", "", "Remastered from the original tapes.\r\nRecorded live at the harbour.")),
+         Frame(
+             3, "COMM",
+             Latin1Comment("eng", "",
+                           "Remastered from the original tapes.\r\nRecorded live at the harbour.")),
          Frame(3, "TRCK", Latin1Text("3/11")), Frame(3, "TCON", Latin1Text("Ambient")),
          Frame(3, "TCOM", Latin1Text("A. Lindqvist")), Frame(3, "TOPE", Latin1Text("Harbour Trio")),
-         Frame(3, "TCOP", Latin1Text("2004 Driftwood Records")), Frame(3, "TENC", Latin1Text("LAME 3.100")),
+         Frame(3, "TCOP", Latin1Text("2004 Driftwood Records")),
+         Frame(3, "TENC", Latin1Text("LAME 3.100")),
          Frame(3, "WXXX", std::string("\0\0https://example.org/tides", 28))},
         512);
     testing_files::TempDir dir;
@@ -91,7 +98,8 @@ TEST(PanelScreenshot, DISABLED_FileWithBothTagsInTheMainWindow) {
     LVITEMW state = {};
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(window.list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(window.list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&state));
     PumpUntil([&] { return IsChecked(window.panel(), IDC_V2_TAG); });
     SetFocus(window.list());
     RedrawWindow(window.get(), nullptr, nullptr,

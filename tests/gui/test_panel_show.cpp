@@ -79,14 +79,15 @@ TEST_P(PanelShowsTags, FillsTheHalfOfEachTagAndClearsTheOther) {
     const ShownCase& c = GetParam();
     // First a file with both tags, so that every field holds something the
     // next file must not show.
-    const std::string both = Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
+    const std::string both =
+        Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
     ShowQuietly(both);
     ExpectV1Shown(host);
     ExpectV2Shown(host);
 
-    const std::string file = Write(std::string(c.name) + ".mp3",
-                                   (c.hasV2 ? SampleV2Tag() : "") + AudioBytes() +
-                                       (c.hasV1 ? Id3v1Block(SampleV1()) : ""));
+    const std::string file =
+        Write(std::string(c.name) + ".mp3", (c.hasV2 ? SampleV2Tag() : "") + AudioBytes() +
+                                                (c.hasV1 ? Id3v1Block(SampleV1()) : ""));
     ShowQuietly(file);
     EXPECT_EQ(host.StatusText(), Utf8ToWide(file));
     if (c.hasV1) {
@@ -101,18 +102,16 @@ TEST_P(PanelShowsTags, FillsTheHalfOfEachTagAndClearsTheOther) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, PanelShowsTags,
-                         ::testing::Values(ShownCase{"both", true, true},
-                                           ShownCase{"only_v1", true, false},
-                                           ShownCase{"only_v2", false, true},
-                                           ShownCase{"none", false, false}),
-                         [](const ::testing::TestParamInfo<ShownCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Files, PanelShowsTags,
+    ::testing::Values(ShownCase{"both", true, true}, ShownCase{"only_v1", true, false},
+                      ShownCase{"only_v2", false, true}, ShownCase{"none", false, false}),
+    [](const ::testing::TestParamInfo<ShownCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PanelTest, NonMp3FileEmptiesAndDisablesBothHalves) {
     ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
-    const std::string text = Write("song.mp3.txt", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
+    const std::string text =
+        Write("song.mp3.txt", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
     const std::string before = Read(text);
     ShowQuietly(text);
     EXPECT_EQ(host.StatusText(), Utf8ToWide(text));
@@ -133,7 +132,8 @@ TEST_F(PanelTest, UpdateWithoutAFileAsksForOne) {
 
 TEST_F(PanelTest, FileThatCannotBeOpenedShowsTheEngineMessageAndNothingElse) {
     ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
-    const std::string locked = Write("locked.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
+    const std::string locked =
+        Write("locked.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
     const std::string before = Read(locked);
     HANDLE lock = CreateFileW(Utf8ToWide(locked).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -188,24 +188,25 @@ TEST_F(PanelTest, GenreIsMatchedByWholeTextWithoutRegardToCase) {
         bool addedToList;
     };
     const GenreCase cases[] = {
-        {"rock", L"Rock", false},          // case does not matter
-        {"HIP-HOP", L"Hip-Hop", false},
-        {"Roc", L"Roc", true},             // never a prefix match
-        {"Chiptune", L"Chiptune", true},   // free text is shown as it is
-        {"Rock ", L"Rock ", true},         // the whole text counts
+        {"rock", L"Rock", false},                                // case does not matter
+        {"HIP-HOP", L"Hip-Hop", false},  {"Roc", L"Roc", true},  // never a prefix match
+        {"Chiptune", L"Chiptune", true},                         // free text is shown as it is
+        {"Rock ", L"Rock ", true},                               // the whole text counts
         {"(17)Jazz", L"Jazz", false},
     };
     for (const GenreCase& c : cases) {
         SCOPED_TRACE(c.frameText);
-        const std::string file = Write("genre.mp3", Id3v2Tag(4, {Frame(4, "TCON", Utf8Text(c.frameText))}, 32) +
-                                                        AudioBytes());
+        const std::string file = Write(
+            "genre.mp3", Id3v2Tag(4, {Frame(4, "TCON", Utf8Text(c.frameText))}, 32) + AudioBytes());
         ShowQuietly(file);
         EXPECT_EQ(host.Genre(IDC_V2_GENRE), c.shown);
-        EXPECT_EQ(SendMessageW(host.control(IDC_V2_GENRE), CB_GETCOUNT, 0, 0), c.addedToList ? 128 : 127);
+        EXPECT_EQ(SendMessageW(host.control(IDC_V2_GENRE), CB_GETCOUNT, 0, 0),
+                  c.addedToList ? 128 : 127);
     }
     // A file without a genre shows the blank entry, and the free text of the
     // file before is gone from the list.
-    ShowQuietly(Write("plain.mp3", Id3v2Tag(4, {Frame(4, "TIT2", Latin1Text("x"))}, 32) + AudioBytes()));
+    ShowQuietly(
+        Write("plain.mp3", Id3v2Tag(4, {Frame(4, "TIT2", Latin1Text("x"))}, 32) + AudioBytes()));
     EXPECT_EQ(host.Genre(IDC_V2_GENRE), L" ");
     EXPECT_EQ(SendMessageW(host.control(IDC_V2_GENRE), CB_GETCOUNT, 0, 0), 127);
     EXPECT_EQ(FindGenreEntry(host.control(IDC_V2_GENRE), L"Rock "), CB_ERR);
@@ -217,12 +218,18 @@ TEST(PanelMp3Names, ExtensionDecidesByTheFileNameAlone) {
         bool mp3;
     };
     const NameCase cases[] = {
-        {L"C:\\music\\song.mp3", true},      {L"C:\\music\\song.MP3", true},
-        {L"C:\\music\\song.Mp3", true},      {L"C:\\music\\song.mp3x", true},
-        {L"C:\\music\\song.mp4", false},     {L"C:\\music\\song.mp3.txt", false},
-        {L".mp3", false},                    {L"C:\\music\\.mp3", false},
-        {L"C:\\a.mp3\\readme", false},       {L"C:\\music\\song.mp", false},
-        {L"", false},                        {L"C:\\music\\a.b.MP3", true},
+        {L"C:\\music\\song.mp3", true},
+        {L"C:\\music\\song.MP3", true},
+        {L"C:\\music\\song.Mp3", true},
+        {L"C:\\music\\song.mp3x", true},
+        {L"C:\\music\\song.mp4", false},
+        {L"C:\\music\\song.mp3.txt", false},
+        {L".mp3", false},
+        {L"C:\\music\\.mp3", false},
+        {L"C:\\a.mp3\\readme", false},
+        {L"C:\\music\\song.mp", false},
+        {L"", false},
+        {L"C:\\music\\a.b.MP3", true},
         {L"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}", false},
     };
     for (const NameCase& c : cases) EXPECT_EQ(IsMp3Path(c.path), c.mp3) << WideToUtf8(c.path);

@@ -24,7 +24,9 @@ void RegisterHostClass(HINSTANCE instance) {
     registered = true;
 }
 
-HMENU ChildId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+HMENU ChildId(int id) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
 
 }  // namespace
 
@@ -33,9 +35,9 @@ PanelHost::PanelHost(int panelWidth, int panelHeight) {
     gui_test::PrepareProgram();
     HINSTANCE instance = gui_test::ProgramInstance();
     RegisterHostClass(instance);
-    window_ = CreateWindowExW(0, kHostClass, L"Quendra panel test", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                              0, 0, panelWidth + 260, panelHeight + 120, nullptr, nullptr,
-                              instance, nullptr);
+    window_ = CreateWindowExW(0, kHostClass, L"Quendra panel test",
+                              WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, panelWidth + 260,
+                              panelHeight + 120, nullptr, nullptr, instance, nullptr);
     tree_ = CreateWindowExW(0, WC_TREEVIEWW, L"Tree View", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0,
                             200, panelHeight, window_, ChildId(kTreePane), instance, nullptr);
     statusBar_ = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0,
@@ -69,7 +71,9 @@ void PanelHost::Show(const std::string& utf8Path) {
     });
 }
 
-void PanelHost::Click(int id) { SendMessageW(control(id), BM_CLICK, 0, 0); }
+void PanelHost::Click(int id) {
+    SendMessageW(control(id), BM_CLICK, 0, 0);
+}
 
 void PanelHost::PickGenre(int id, const std::wstring& text) {
     const int index = FindGenreEntry(control(id), text);
@@ -100,7 +104,9 @@ std::string Frame(int majorVersion, const std::string& id, const std::string& da
            std::string(2, '\0') + data;
 }
 
-std::string Latin1Text(const std::string& latin1) { return std::string(1, '\0') + latin1; }
+std::string Latin1Text(const std::string& latin1) {
+    return std::string(1, '\0') + latin1;
+}
 
 std::string Utf16Text(const std::string& utf8) {
     std::string data("\x01\xFF\xFE", 3);
@@ -111,7 +117,9 @@ std::string Utf16Text(const std::string& utf8) {
     return data;
 }
 
-std::string Utf8Text(const std::string& utf8) { return std::string(1, '\x03') + utf8; }
+std::string Utf8Text(const std::string& utf8) {
+    return std::string(1, '\x03') + utf8;
+}
 
 std::string Latin1Comment(const std::string& language, const std::string& description,
                           const std::string& text) {

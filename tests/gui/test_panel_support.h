@@ -29,7 +29,7 @@ using CaughtBox = gui_test::MessageBoxCatcher::Box;
 // panel, wired into the shell state as the main window would wire them;
 // for the tests that need the panel alone at a size of their choosing.
 class PanelHost {
-public:
+  public:
     explicit PanelHost(int panelWidth = 800, int panelHeight = 360);
     ~PanelHost();
     PanelHost(const PanelHost&) = delete;
@@ -57,7 +57,7 @@ public:
     void PickGenre(int id, const std::wstring& text);
     std::wstring StatusText() const;
 
-private:
+  private:
     HWND window_ = nullptr;
     HWND statusBar_ = nullptr;
     HWND tree_ = nullptr;
@@ -81,8 +81,7 @@ std::string Utf8Text(const std::string& utf8);
 std::string Latin1Comment(const std::string& language, const std::string& description,
                           const std::string& text);
 // A whole ID3v2 tag: header, the given frames, then `padding` zero bytes.
-std::string Id3v2Tag(int majorVersion, const std::vector<std::string>& frames,
-                     std::size_t padding);
+std::string Id3v2Tag(int majorVersion, const std::vector<std::string>& frames, std::size_t padding);
 
 struct V1Fields {
     std::string title, artist, album, year, comment;

@@ -21,7 +21,8 @@ bool HoldsBytes(const std::string& file, const std::string& bytes) {
 }  // namespace
 
 TEST_F(PanelTest, UpdateWritesTheEditedFieldsAndKeepsTheOthersByteForByte) {
-    const std::string file = Write("edit.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
+    const std::string file =
+        Write("edit.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
     ShowQuietly(file);
     host.SetText(IDC_V2_TITLE, L"New \u00FC \u6771\u4EAC \U0001F3B5");
     host.PickGenre(IDC_V2_GENRE, L"Jazz");
@@ -48,7 +49,8 @@ TEST_F(PanelTest, UpdateWritesTheEditedFieldsAndKeepsTheOthersByteForByte) {
 
     // Frames nobody touched keep their bytes, their encoding included.
     const std::string bytes = Read(file);
-    EXPECT_TRUE(HoldsBytes(bytes, Frame(3, "TPE1", Utf16Text("\xC3\x84rtist \xE6\x9D\xB1\xE4\xBA\xAC"))));
+    EXPECT_TRUE(
+        HoldsBytes(bytes, Frame(3, "TPE1", Utf16Text("\xC3\x84rtist \xE6\x9D\xB1\xE4\xBA\xAC"))));
     EXPECT_TRUE(HoldsBytes(bytes, Frame(3, "COMM", Latin1Comment("eng", "", "V2 comment"))));
     EXPECT_TRUE(HoldsBytes(bytes, Frame(3, "TXXX", Latin1Text(std::string("mood\0calm", 9)))));
     EXPECT_TRUE(HoldsBytes(bytes, AudioBytes()));
@@ -62,15 +64,16 @@ TEST_F(PanelTest, UpdateWithoutChangesLeavesTheFileByteIdentical) {
     const std::string files[] = {
         Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())),
         Write("odd_v1.mp3", AudioBytes() + Id3v1Block(oddV1)),
-        Write("v24.mp3", Id3v2Tag(4,
-                                  {Frame(4, "TIT2", Utf8Text("\xE6\x9D\xB1\xE4\xBA\xAC")),
-                                   Frame(4, "TCON", Utf8Text("Chiptune")),
-                                   Frame(4, "COMM", Latin1Comment("eng", "", "one\ntwo\rthree\r\n")),
-                                   Frame(4, "TPE1", Latin1Text("tab\there, line\nbreak")),
-                                   Frame(4, "TYER", Latin1Text("99")),
-                                   Frame(4, "APIC", std::string("\0image/png\0\3\0PNGDATA", 21))},
-                                  0) +
-                             AudioBytes()),
+        Write("v24.mp3",
+              Id3v2Tag(4,
+                       {Frame(4, "TIT2", Utf8Text("\xE6\x9D\xB1\xE4\xBA\xAC")),
+                        Frame(4, "TCON", Utf8Text("Chiptune")),
+                        Frame(4, "COMM", Latin1Comment("eng", "", "one\ntwo\rthree\r\n")),
+                        Frame(4, "TPE1", Latin1Text("tab\there, line\nbreak")),
+                        Frame(4, "TYER", Latin1Text("99")),
+                        Frame(4, "APIC", std::string("\0image/png\0\3\0PNGDATA", 21))},
+                       0) +
+                  AudioBytes()),
         Write("none.mp3", AudioBytes()),
     };
     for (const std::string& file : files) {
@@ -83,7 +86,8 @@ TEST_F(PanelTest, UpdateWithoutChangesLeavesTheFileByteIdentical) {
 }
 
 TEST_F(PanelTest, EmptiedFieldsAreRemovedOrCleared) {
-    const std::string file = Write("clear.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
+    const std::string file =
+        Write("clear.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
     ShowQuietly(file);
     host.SetText(IDC_V2_ARTIST, L"");
     host.SetText(IDC_V2_COMPOSER, L"");
@@ -121,7 +125,8 @@ class PanelStripsTags : public PanelTest, public ::testing::WithParamInterface<S
 
 TEST_P(PanelStripsTags, ClearedCheckBoxStripsItsTag) {
     const StripCase& c = GetParam();
-    const std::string file = Write("strip.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
+    const std::string file =
+        Write("strip.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1()));
     ShowQuietly(file);
     if (!c.keepV1) host.Click(IDC_V1_TAG);
     if (!c.keepV2) host.Click(IDC_V2_TAG);
@@ -140,14 +145,11 @@ TEST_P(PanelStripsTags, ClearedCheckBoxStripsItsTag) {
                               (c.keepV1 ? Id3v1Block(SampleV1()) : ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(CheckBoxes, PanelStripsTags,
-                         ::testing::Values(StripCase{"keep_both", true, true},
-                                           StripCase{"strip_v1", false, true},
-                                           StripCase{"strip_v2", true, false},
-                                           StripCase{"strip_both", false, false}),
-                         [](const ::testing::TestParamInfo<StripCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    CheckBoxes, PanelStripsTags,
+    ::testing::Values(StripCase{"keep_both", true, true}, StripCase{"strip_v1", false, true},
+                      StripCase{"strip_v2", true, false}, StripCase{"strip_both", false, false}),
+    [](const ::testing::TestParamInfo<StripCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PanelTest, InvalidYearOrTrackShowsTheEngineMessageAndWritesNothing) {
     struct BadField {
@@ -197,7 +199,8 @@ TEST_F(PanelTest, YearAndTrackLeftAsTheFileHoldsThemAreNotChecked) {
 TEST_F(PanelTest, LongTextsReachTheFileWhole) {
     std::wstring comment;
     for (int line = 0; line < 120; ++line) {
-        comment += L"Line " + std::to_wstring(line) + L" of a long lyric-like text \u00E9\u6771\r\n";
+        comment +=
+            L"Line " + std::to_wstring(line) + L" of a long lyric-like text \u00E9\u6771\r\n";
     }
     const std::wstring title(1500, L't');
     const std::string file = Write("long.mp3", SampleV2Tag() + AudioBytes());
@@ -221,8 +224,8 @@ TEST_F(PanelTest, LongTextsReachTheFileWhole) {
 
 TEST_F(PanelTest, FreeTextGenreIsWrittenBackUnchangedUnlessAnotherIsPicked) {
     const std::string tcon = Frame(4, "TCON", Utf8Text("Chiptune"));
-    const std::string file = Write("free.mp3", Id3v2Tag(4, {Frame(4, "TIT2", Latin1Text("Old")), tcon}, 64) +
-                                                   AudioBytes());
+    const std::string file = Write(
+        "free.mp3", Id3v2Tag(4, {Frame(4, "TIT2", Latin1Text("Old")), tcon}, 64) + AudioBytes());
     ShowQuietly(file);
     EXPECT_EQ(host.Genre(IDC_V2_GENRE), L"Chiptune");
     host.SetText(IDC_V2_TITLE, L"New");
