@@ -307,7 +307,9 @@ void TID3v2::SetTrack(const std::string& text) {
 }
 
 void TID3v2::SetGenre(const std::string& text) {
-    if (text == genreCache) return;
+    // A numeric genre such as "(17)" is shown by name but leaves the cache
+    // empty, so clearing it has to look at the frame too.
+    if (text == genreCache && !(text.empty() && FirstFrame("TCON"))) return;
     SetFrameText("TCON", text);
     genreCache = text;
 }

@@ -1,0 +1,31 @@
+// What the panel does: show a file's tags, write them back, copy fields
+// between the two halves.
+#pragma once
+
+#include <windows.h>
+#include <shtypes.h>
+
+#include <string>
+
+// Shows the file an absolute item-ID list names: its path in the status
+// bar and, for an mp3 file, its two tags in the two halves.
+void ShowFile(HWND panel, PCIDLIST_ABSOLUTE item);
+// "Update Tag": writes each checked tag from its half and strips each
+// unchecked one, changing only what differs from the file.
+void UpdateTags(HWND panel);
+// "Copy to ID3v2" and "Copy from ID3v2": copy the shared fields whole.
+void CopyToID3v2(HWND panel);
+void CopyFromID3v2(HWND panel);
+
+// Whether the file name part of `path` ends in a dot followed by "mp3" in
+// any letter case (further characters are allowed, as in "song.mp3x"). A
+// dot that starts the file name does not count.
+bool IsMp3Path(const std::wstring& path);
+// The file-system path of an absolute item-ID list; empty when the shell
+// has none for it.
+std::wstring PidlToPath(PCIDLIST_ABSOLUTE item);
+
+// Message boxes of the panel: owned by it, with an OK button.
+void ShowPanelMessage(HWND panel, const std::wstring& text, const wchar_t* caption);
+// An engine failure: its UTF-8 text, captioned "Exception".
+void ShowException(HWND panel, const std::string& utf8Text);

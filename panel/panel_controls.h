@@ -1,0 +1,11 @@
+// Creating the panel's controls, their genre lists and their font.
+#pragma once
+
+#include <windows.h>
+
+// Creates every control of the panel in its fixed order, with size 0 (the
+// layout places them), and fills both genre lists.
+void CreatePanelControls(HWND panel);
+
+// The 9-point panel font, created for the panel's screen resolution.
+HFONT CreatePanelFont(HWND panel);

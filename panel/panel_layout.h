@@ -1,0 +1,17 @@
+// Where the panel's controls go for a given client size.
+#pragma once
+
+#include <vector>
+
+struct ControlPlace {
+    int id;
+    int x;
+    int y;
+    int width;
+    int height;  // for the genre lists: the height with the list dropped down
+};
+
+// Places of all 45 controls for a client area of
+// `width` by `height`. The left half is W / 2 wide; the arithmetic is signed
+// and truncating, so narrow panels give negative positions.
+std::vector<ControlPlace> PanelLayout(int width, int height);

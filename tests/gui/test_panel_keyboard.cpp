@@ -1,0 +1,136 @@
+// Tab, Shift+Tab and Esc inside the panel.
+#include <vector>
+
+#include "panel/panel_keyboard.h"
+#include "test_panel_fixture.h"
+
+using namespace panel_testing;
+
+namespace {
+
+int FocusedId() {
+    return GetDlgCtrlID(GetFocus());
+}
+
+void TypeChar(wchar_t character) {
+    SendMessageW(GetFocus(), WM_CHAR, character, 1);
+    PumpPending();
+}
+
+// The identifiers Tab visits, starting from "ID3v1 Tag", until it is back.
+std::vector<int> TabCycle(const PanelHost& host) {
+    SetFocus(host.control(IDC_V1_TAG));
+    std::vector<int> visited;
+    for (int step = 0; step < 40; ++step) {
+        TypeChar(L'\t');
+        visited.push_back(FocusedId());
+        if (visited.back() == IDC_V1_TAG) break;
+    }
+    return visited;
+}
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> ids;
+    for (int id = first; id <= last; ++id) ids.push_back(id);
+    return ids;
+}
+
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+TEST_F(PanelTest, TabVisitsTheEnabledControlsByIdentifier) {
+    // Everything enabled: "ID3v1 Tag" to "Update Tag", then round again.
+    EXPECT_EQ(TabCycle(host), Join(Range(IDC_V1_TRACK, IDC_UPDATE_TAG), {IDC_V1_TAG}));
+
+    // Only an ID3v2 tag: the ID3v1 fields and "Copy to ID3v2" are skipped.
+    ShowQuietly(Write("v2.mp3", SampleV2Tag() + AudioBytes()));
+    EXPECT_EQ(TabCycle(host), Join(Range(IDC_COPY_FROM_V2, IDC_UPDATE_TAG), {IDC_V1_TAG}));
+
+    // Only an ID3v1 tag.
+    ShowQuietly(Write("v1.mp3", AudioBytes() + Id3v1Block(SampleV1())));
+    EXPECT_EQ(TabCycle(host),
+              Join(Range(IDC_V1_TRACK, IDC_COPY_TO_V2), {IDC_V2_TAG, IDC_UPDATE_TAG, IDC_V1_TAG}));
+
+    // No tag at all: the check boxes and "Update Tag" remain.
+    ShowQuietly(Write("none.mp3", AudioBytes()));
+    EXPECT_EQ(TabCycle(host), (std::vector<int>{IDC_V2_TAG, IDC_UPDATE_TAG, IDC_V1_TAG}));
+    EXPECT_EQ(NextEnabledControl(host.panel(), IDC_V1_TAG), IDC_V2_TAG);
+    EXPECT_EQ(NextEnabledControl(host.panel(), IDC_UPDATE_TAG), IDC_V1_TAG);
+}
+
+TEST_F(PanelTest, TabInTheCommentMovesOnAndInsertsNothing) {
+    ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
+    SetFocus(host.control(IDC_V2_COMMENT));
+    TypeChar(L'\t');
+    EXPECT_EQ(FocusedId(), IDC_V2_COMPOSER);
+    EXPECT_EQ(host.Text(IDC_V2_COMMENT), L"V2 comment");
+}
+
+TEST_F(PanelTest, EditEnteredByTabSelectsItsWholeText) {
+    ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
+    SetFocus(host.control(IDC_V1_TRACK));
+    TypeChar(L'\t');
+    ASSERT_EQ(FocusedId(), IDC_V1_TITLE);
+    DWORD start = 1;
+    DWORD end = 0;
+    SendMessageW(host.control(IDC_V1_TITLE), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 8u);  // "V1 Title"
+}
+
+TEST_F(PanelTest, EscGivesTheFocusToTheFolderTree) {
+    for (const int id : {IDC_V1_TITLE, IDC_V2_COMMENT, IDC_V2_GENRE, IDC_UPDATE_TAG, IDC_V1_TAG}) {
+        SetFocus(host.control(id));
+        ASSERT_EQ(FocusedId(), id);
+        TypeChar(L'\x1B');
+        EXPECT_EQ(GetFocus(), host.tree()) << id;
+    }
+}
+
+TEST_F(PanelTest, PanelHandsItsFocusToTheControlFocusedLast) {
+    SetFocus(host.control(IDC_V2_URL));
+    SetFocus(host.tree());
+    SetFocus(host.panel());
+    EXPECT_EQ(FocusedId(), IDC_V2_URL);
+
+    // When that control has been disabled since, the next enabled one.
+    ShowQuietly(Write("v1.mp3", AudioBytes() + Id3v1Block(SampleV1())));
+    SetFocus(host.tree());
+    SetFocus(host.panel());
+    EXPECT_EQ(FocusedId(), IDC_UPDATE_TAG);
+}
+
+TEST_F(PanelTest, RealKeystrokesMoveTheFocus) {
+    SetForegroundWindow(host.window());
+    SetFocus(host.control(IDC_V1_TITLE));
+    ASSERT_EQ(FocusedId(), IDC_V1_TITLE);
+    auto press = [](std::vector<WORD> keys) {
+        std::vector<INPUT> inputs;
+        for (const WORD key : keys) {
+            INPUT down = {};
+            down.type = INPUT_KEYBOARD;
+            down.ki.wVk = key;
+            inputs.push_back(down);
+        }
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+            INPUT up = {};
+            up.type = INPUT_KEYBOARD;
+            up.ki.wVk = *key;
+            up.ki.dwFlags = KEYEVENTF_KEYUP;
+            inputs.push_back(up);
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    };
+    press({VK_TAB});
+    EXPECT_TRUE(PumpUntil([] { return FocusedId() == IDC_V1_ARTIST; }));
+    // Shift+Tab moves forward as well.
+    press({VK_SHIFT, VK_TAB});
+    EXPECT_TRUE(PumpUntil([] { return FocusedId() == IDC_V1_ALBUM; }));
+    press({VK_ESCAPE});
+    EXPECT_TRUE(PumpUntil([&] { return GetFocus() == host.tree(); }));
+}

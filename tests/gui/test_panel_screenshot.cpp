@@ -1,0 +1,111 @@
+// Not a check: takes the picture of a file shown in the panel that the
+// README shows.
+// Run on demand, with QUENDRA_SCREENSHOT naming the BMP file to write:
+//   gui_tests.exe --gtest_also_run_disabled_tests --gtest_filter=*Screenshot*
+#include <cstdlib>
+#include <fstream>
+
+#include "browse_helpers.h"
+#include "test_panel_fixture.h"
+
+using namespace panel_testing;
+
+namespace {
+
+// Saves what the screen shows inside `rect` as a 24-bit bottom-up BMP.
+bool SaveScreenArea(const RECT& rect, const std::string& path) {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pixels = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    const bool copied =
+        BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY) != 0;
+    GdiFlush();
+    const auto rowBytes = static_cast<std::size_t>(((width * 3) + 3) & ~3);
+    const auto imageBytes = rowBytes * static_cast<std::size_t>(height);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + imageBytes);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof(file));
+    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(info.bmiHeader));
+    out.write(static_cast<const char*>(pixels), static_cast<std::streamsize>(imageBytes));
+    const bool written = static_cast<bool>(out);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return copied && written;
+}
+
+}  // namespace
+
+TEST(PanelScreenshot, DISABLED_FileWithBothTagsInTheMainWindow) {
+    const char* target = std::getenv("QUENDRA_SCREENSHOT");
+    ASSERT_NE(target, nullptr);
+    V1Fields v1;
+    v1.title = "Morning Light";
+    v1.artist = "The Quiet Harbour";
+    v1.album = "Tides";
+    v1.year = "2004";
+    v1.comment = "Remastered";
+    v1.track = 3;
+    v1.genre = 26;  // Ambient
+    const std::string tag = Id3v2Tag(
+        3,
+        {Frame(3, "TIT2", Latin1Text("Morning Light (Extended)")),
+         Frame(3, "TPE1",
+               Utf16Text("The Quiet Harbour feat. Ma\xC3\xAF"
+                         "a")),
+         Frame(3, "TALB", Latin1Text("Tides")), Frame(3, "TYER", Latin1Text("2004")),
+         Frame(
+             3, "COMM",
+             Latin1Comment("eng", "",
+                           "Remastered from the original tapes.\r\nRecorded live at the harbour.")),
+         Frame(3, "TRCK", Latin1Text("3/11")), Frame(3, "TCON", Latin1Text("Ambient")),
+         Frame(3, "TCOM", Latin1Text("A. Lindqvist")), Frame(3, "TOPE", Latin1Text("Harbour Trio")),
+         Frame(3, "TCOP", Latin1Text("2004 Driftwood Records")),
+         Frame(3, "TENC", Latin1Text("LAME 3.100")),
+         Frame(3, "WXXX", std::string("\0\0https://example.org/tides", 28))},
+        512);
+    testing_files::TempDir dir;
+    const std::string song = dir.Write("Morning Light.mp3", tag + AudioBytes() + Id3v1Block(v1));
+    dir.Write("Evening Tide.mp3", AudioBytes() + Id3v1Block(v1));
+    dir.Write("liner notes.txt", "Recorded at the harbour.");
+
+    const gui_test::MainWindow window(1010, 690, gui_test::Focus::kTaken);
+    const HTREEITEM folder = gui_test::InsertFolderAtTop(window.tree(), dir.path().wstring());
+    ASSERT_NE(folder, nullptr);
+    SendMessageW(window.tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
+    PumpPending();
+    const std::vector<gui_test::ListRow> rows = gui_test::ListRows(window.list());
+    int row = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].path == Utf8ToWide(song)) row = static_cast<int>(i);
+    }
+    ASSERT_GE(row, 0);
+    LVITEMW state = {};
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(window.list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&state));
+    PumpUntil([&] { return IsChecked(window.panel(), IDC_V2_TAG); });
+    SetFocus(window.list());
+    RedrawWindow(window.get(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    RECT area = {};
+    GetWindowRect(window.get(), &area);
+    EXPECT_TRUE(SaveScreenArea(area, target));
+}
