@@ -30,14 +30,22 @@ public:
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
+        // On Windows the "\\?\" form reaches files deeper than 260 characters.
+#ifdef _WIN32
+        const std::filesystem::path root(L"\\\\?\\" + path_.wstring());
+#else
+        const std::filesystem::path& root = path_;
+#endif
         std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+        std::filesystem::permissions(root, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
-        for (auto& entry : std::filesystem::recursive_directory_iterator(path_, ignored)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
+        std::filesystem::recursive_directory_iterator it(root, ignored), end;
+        for (; !ignored && it != end; it.increment(ignored)) {
+            std::error_code alsoIgnored;
+            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::add, alsoIgnored);
         }
-        std::filesystem::remove_all(path_, ignored);
+        std::filesystem::remove_all(root, ignored);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
