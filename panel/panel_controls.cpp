@@ -2,6 +2,7 @@
 
 #include "panel/genre_names_w.h"
 #include "panel/panel_ids.h"
+#include "shell/gdi_guards.h"
 
 namespace {
 
@@ -80,22 +81,6 @@ void FillGenreList(HWND list) {
     }
 }
 
-// Releases a window's device context when it goes out of scope.
-class WindowDC {
-  public:
-    explicit WindowDC(HWND window) : window_(window), dc_(GetDC(window)) {}
-    ~WindowDC() {
-        if (dc_) ReleaseDC(window_, dc_);
-    }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HDC get() const { return dc_; }
-
-  private:
-    HWND window_;
-    HDC dc_;
-};
-
 }  // namespace
 
 void CreatePanelControls(HWND panel) {
@@ -111,7 +96,7 @@ void CreatePanelControls(HWND panel) {
 HFONT CreatePanelFont(HWND panel) {
     int pixelsPerInch = 96;
     {
-        WindowDC dc(panel);
+        ClientDC dc(panel);
         if (dc.get()) pixelsPerInch = GetDeviceCaps(dc.get(), LOGPIXELSY);
     }
     return CreateFontW(-MulDiv(9, pixelsPerInch, 72), 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
