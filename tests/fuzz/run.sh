@@ -19,5 +19,13 @@ fi
 # The seeds stay as they are in the repository; what the run learns goes
 # to the working corpus under build/.
 cd "$out"
-./fuzz_read -max_total_time="$seconds" -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
-            -print_final_stats=1 corpus "$root/tests/fuzz/corpus"
+# The fuzzer's running commentary goes to a log; only a crash is shown.
+if ./fuzz_read -max_total_time="$seconds" -max_len=8192 -rss_limit_mb=1024 -timeout=10 \
+               -print_final_stats=1 corpus "$root/tests/fuzz/corpus" >fuzz.log 2>&1; then
+  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' fuzz.log | grep -o '[0-9]*$' || true)
+  echo "fuzz: no crash in ${seconds} s (${runs:-?} inputs); log in $out/fuzz.log"
+else
+  tail -n 60 fuzz.log
+  echo "fuzz: the target failed; the input is in $out"
+  exit 1
+fi
