@@ -15,8 +15,4 @@ fi
 "$root/scripts/build.sh" win
 source "$root/scripts/wine-env.sh"
 wine_prefix_ready
-if [ -f "$root/build/win/quendra.exe" ]; then
-  exec wine "$root/build/win/quendra.exe"
-fi
-echo "run: the window comes with a later step; the command-line tool's help:"
-exec wine "$root/build/win/cli/quendra-tag.exe" --help
+exec wine "$root/build/win/quendra.exe"
