@@ -11,6 +11,7 @@
 #include "panel/panel_layout.h"
 #include "panel/panel_state.h"
 #include "shell/app_messages.h"
+#include "shell/window_class.h"
 
 namespace {
 
@@ -78,14 +79,7 @@ void OnDestroyed(HWND panel) {
 }  // namespace
 
 bool RegisterPanelClass(HINSTANCE instance) {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = PanelProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = L"Panel";
-    return RegisterClassExW(&wc) != 0;
+    return RegisterWindowClass(instance, {L"Panel", PanelProc, IDC_ARROW, COLOR_BTNFACE});
 }
 
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {

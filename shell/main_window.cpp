@@ -9,6 +9,7 @@
 #include "shell/main_layout.h"
 #include "shell/main_notify.h"
 #include "shell/shell_state.h"
+#include "shell/window_class.h"
 #include "shell/window_frame.h"
 
 namespace {
@@ -173,17 +174,9 @@ void OnSetFocus(HWND main) {
 }  // namespace
 
 bool RegisterMainWindowClass(HINSTANCE instance) {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = MainWndProc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, L"ID3ICON");
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszMenuName = L"ID3MENU";
-    wc.lpszClassName = kMainClassName;
-    return RegisterClassExW(&wc) != 0;
+    return RegisterWindowClass(instance, {kMainClassName, MainWndProc, IDC_ARROW, COLOR_BTNFACE,
+                                          CS_HREDRAW | CS_VREDRAW,
+                                          LoadIconW(instance, L"ID3ICON"), L"ID3MENU"});
 }
 
 HWND CreateMainWindow(HINSTANCE instance, int x, int y, int width, int height) {

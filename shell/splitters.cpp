@@ -5,6 +5,7 @@
 #include "shell/gdi_guards.h"
 #include "shell/shell_state.h"
 #include "shell/splitter_layout.h"
+#include "shell/window_class.h"
 
 namespace {
 
@@ -18,18 +19,6 @@ struct HorzDragState {
 HorzDragState& HorzDrag() {
     static HorzDragState state;
     return state;
-}
-
-bool RegisterDividerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc,
-                          const wchar_t* cursor) {
-    WNDCLASSEXW wc = {};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = proc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, cursor);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNSHADOW + 1);
-    wc.lpszClassName = name;
-    return RegisterClassExW(&wc) != 0;
 }
 
 int WindowWidth(HWND window) {
@@ -161,11 +150,12 @@ void OnHorzCaptureLost(HWND splitter) { RemoveTrackLine(splitter); }
 }  // namespace
 
 bool RegisterSplitterClass(HINSTANCE instance) {
-    return RegisterDividerClass(instance, L"Splitter", SplitterProc, IDC_SIZEWE);
+    return RegisterWindowClass(instance, {L"Splitter", SplitterProc, IDC_SIZEWE, COLOR_BTNSHADOW});
 }
 
 bool RegisterHorzSplitterClass(HINSTANCE instance) {
-    return RegisterDividerClass(instance, L"HorzSplitter", HorzSplitterProc, IDC_SIZENS);
+    return RegisterWindowClass(instance,
+                               {L"HorzSplitter", HorzSplitterProc, IDC_SIZENS, COLOR_BTNSHADOW});
 }
 
 LRESULT CALLBACK SplitterProc(HWND splitter, UINT message, WPARAM wParam, LPARAM lParam) {
