@@ -8,6 +8,7 @@
 
 #include "engine/id3v1.h"
 #include "test_files.h"
+#include "expect_message.h"
 
 using testing_files::TempDir;
 
@@ -103,28 +104,13 @@ TEST(Id3v1Read, Latin1BytesBecomeUtf8) {
 
 TEST(Id3v1Read, Failures) {
     TID3v1 unnamed("");
-    try {
-        unnamed.Read();
-        FAIL();
-    } catch (const TID3Exception& e) {
-        EXPECT_EQ(e.message, "Does not specify a file!");
-    }
+    ExpectMessage([&] { unnamed.Read(); }, "Does not specify a file!");
     TempDir dir;
     const std::string missing = dir.File("missing.mp3");
     TID3v1 tag(missing);
-    try {
-        tag.Read();
-        FAIL();
-    } catch (const TID3Exception& e) {
-        EXPECT_EQ(e.message, "Can't open the file " + missing + "!");
-    }
+    ExpectMessage([&] { tag.Read(); }, "Can't open the file " + missing + "!");
     TID3v1 empty("");
-    try {
-        empty.Write();
-        FAIL();
-    } catch (const TID3Exception& e) {
-        EXPECT_EQ(e.message, "Can't open the file !");
-    }
+    ExpectMessage([&] { empty.Write(); }, "Can't open the file !");
 }
 
 TEST(Id3v1Write, AppendsOnceThenOverwritesInPlace) {
@@ -232,12 +218,7 @@ TEST(Id3v1Setters, ValidateInOrder) {
         {"2OO6", "The year tag can only include digital number!"},
     };
     for (const auto& [text, message] : bad) {
-        try {
-            tag.SetYear(text);
-            FAIL() << text;
-        } catch (const TID3Exception& e) {
-            EXPECT_EQ(e.message, message);
-        }
+        ExpectMessage([&] { tag.SetYear(text); }, message);
         EXPECT_EQ(tag.year, "2006");
     }
 
@@ -249,12 +230,8 @@ TEST(Id3v1Setters, ValidateInOrder) {
     tag.SetTrack("0012");
     EXPECT_EQ(tag.track, "001");
     for (const std::string text : {"1x", "-3", "123456789a"}) {
-        try {
-            tag.SetTrack(text);
-            FAIL() << text;
-        } catch (const TID3Exception& e) {
-            EXPECT_EQ(e.message, "The track tag can only include digital number!");
-        }
+        ExpectMessage([&] { tag.SetTrack(text); },
+                      "The track tag can only include digital number!");
         EXPECT_EQ(tag.track, "001");
     }
 }
@@ -301,12 +278,8 @@ TEST(Id3v1Files, ReadOnlyFileReadsButDoesNotWrite) {
     EXPECT_EQ(tag.title, "T");
     tag.title = "Changed";
     for (int op = 0; op < 2; ++op) {
-        try {
-            op == 0 ? tag.Write() : tag.RemoveTag();
-            FAIL();
-        } catch (const TID3Exception& e) {
-            EXPECT_EQ(e.message, "Can't open the file " + name + "!");
-        }
+        ExpectMessage([&] { op == 0 ? tag.Write() : tag.RemoveTag(); },
+                      "Can't open the file " + name + "!");
     }
     EXPECT_EQ(TempDir::ReadFile(name), content);
 }
@@ -326,12 +299,7 @@ TEST(Id3v1Files, FileLockedAgainstWritingReadsButDoesNotWrite) {
     TID3v1 tag = ReadFile(name);
     EXPECT_EQ(tag.title, "T");
     tag.title = "Changed";
-    try {
-        tag.Write();
-        ADD_FAILURE();
-    } catch (const TID3Exception& e) {
-        EXPECT_EQ(e.message, "Can't open the file " + name + "!");
-    }
+    ExpectMessage([&] { tag.Write(); }, "Can't open the file " + name + "!");
     CloseHandle(lock);
     EXPECT_EQ(TempDir::ReadFile(name), content);
 }

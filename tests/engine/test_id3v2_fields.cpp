@@ -6,6 +6,7 @@
 #include "engine/id3v2.h"
 #include "id3v2_fixtures.h"
 #include "test_files.h"
+#include "expect_message.h"
 
 using namespace std::string_literals;
 using namespace id3v2_fixtures;
@@ -150,12 +151,7 @@ TEST(Id3v2Setters, CacheCompareDecidesWhatChanges) {
 TEST(Id3v2Setters, YearLengthIsCheckedInCharacters) {
     TID3v2 tag("unused.mp3");
     for (const std::string bad : {"200", "20066", "1", "\xC3\xA9\xC3\xA9\xC3\xA9"}) {
-        try {
-            tag.SetYear(bad);
-            ADD_FAILURE() << bad;
-        } catch (const TID3Exception& e) {
-            EXPECT_EQ(e.message, "The YEAR tag must be 4 letters!");
-        }
+        ExpectMessage([&] { tag.SetYear(bad); }, "The YEAR tag must be 4 letters!");
     }
     EXPECT_FALSE(tag.IsModified());
     tag.SetYear("\xC3\xA9" "123");  // four characters in five bytes

@@ -7,6 +7,7 @@
 #include "engine/id3v2.h"
 #include "id3v2_fixtures.h"
 #include "test_files.h"
+#include "expect_message.h"
 
 using namespace std::string_literals;
 using namespace id3v2_fixtures;
@@ -200,21 +201,11 @@ TEST(Id3v2Read, FilesWithoutTag) {
 
 TEST(Id3v2Read, Failures) {
     TID3v2 unnamed("");
-    try {
-        unnamed.Read();
-        FAIL();
-    } catch (const TID3Exception& e) {
-        EXPECT_EQ(e.message, "Does not specify a file!");
-    }
+    ExpectMessage([&] { unnamed.Read(); }, "Does not specify a file!");
     TempDir dir;
     const std::string missing = dir.File("missing.mp3");
     TID3v2 tag(missing);
-    try {
-        tag.Read();
-        FAIL();
-    } catch (const TID3Exception& e) {
-        EXPECT_EQ(e.message, "Can't open the file " + missing + "!");
-    }
+    ExpectMessage([&] { tag.Read(); }, "Can't open the file " + missing + "!");
     // Open stores the name and reads.
     const std::string present = dir.Write("p.mp3", Tag(4, 0, Frame("TIT2", Text("Opened"))));
     tag.Open(present);
@@ -230,12 +221,8 @@ TEST(Id3v2Read, FooterWithPaddingOrCutShortIsAFormatError) {
     TempDir dir;
     for (const std::string& content : cases) {
         TID3v2 tag(dir.Write("f.mp3", content));
-        try {
-            tag.Read();
-            ADD_FAILURE();
-        } catch (const TID3Exception& e) {
-            EXPECT_EQ(e.message, "Frame format error:Have tag foot and padding together!");
-        }
+        ExpectMessage([&] { tag.Read(); },
+                      "Frame format error:Have tag foot and padding together!");
     }
 }
 

@@ -17,6 +17,7 @@
 #include "engine/id3v2.h"
 #include "id3v2_fixtures.h"
 #include "test_files.h"
+#include "expect_message.h"
 
 using namespace std::string_literals;
 using namespace id3v2_fixtures;
@@ -34,15 +35,6 @@ std::size_t FilesIn(const TempDir& dir) {
 struct ReadTag : TID3v2 {
     explicit ReadTag(const std::string& name) : TID3v2(name) { Read(); }
 };
-
-void ExpectMessage(const std::function<void()>& operation, const std::string& message) {
-    try {
-        operation();
-        ADD_FAILURE() << "no exception, expected " << message;
-    } catch (const TID3Exception& e) {
-        EXPECT_EQ(e.message, message);
-    }
-}
 
 }  // namespace
 
