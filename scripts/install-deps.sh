@@ -9,7 +9,7 @@ native_pkgs=(cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest
              g++-mingw-w64-i686 mingw-w64-i686-dev
              xvfb xauth x11-apps imagemagick
              python3 python3-mutagen eyed3 id3v2 libtag1-dev
-             wixl msitools zip unzip)
+             wixl msitools zip)
 i386_pkgs=(wine wine32:i386)
 
 missing=()
