@@ -26,22 +26,24 @@ out=$(realpath -m "$out")
 "$root/scripts/install-deps.sh"
 
 # The override is always given, empty or not, so that an earlier test
-# build's version never stays in the build folder's cache.
+# build's version never stays in the build folder's cache. The executables
+# are linked without symbols and without a time stamp, so that the same
+# sources make the same files.
 build=$root/build/package
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUENDRA_TESTS=OFF \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+      -DCMAKE_EXE_LINKER_FLAGS="-s -Wl,--no-insert-timestamp" \
       -DQUENDRA_VERSION_OVERRIDE="$override" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target quendra quendra-tag
 version=$(sed -n 's/^#define QUENDRA_VERSION "\(.*\)"$/\1/p' "$build/generated/quendra_version.h")
 [ -n "$version" ] || { echo "package: no version in $build/generated/quendra_version.h" >&2; exit 1; }
 
-# The files as they ship: executables without their symbols, texts with
-# Windows line ends so that every Notepad shows them.
+# The files as they ship; texts with Windows line ends, so that every
+# Notepad shows them.
 stage=$build/stage
 rm -rf "$stage"
 mkdir -p "$stage" "$out"
-i686-w64-mingw32-strip -o "$stage/quendra.exe" "$build/quendra.exe"
-i686-w64-mingw32-strip -o "$stage/quendra-tag.exe" "$build/cli/quendra-tag.exe"
+cp "$build/quendra.exe" "$build/cli/quendra-tag.exe" "$stage/"
 crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
 crlf "$root/README.md" "$stage/README.txt"
 crlf "$root/LICENSE" "$stage/LICENSE.txt"

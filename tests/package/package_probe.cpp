@@ -10,8 +10,13 @@
 //       starts PROGRAM, waits at most MILLISECONDS for a visible top-level
 //       window of CLASS of that process, closes the window and expects the
 //       program to end with exit code 0 within the same bound.
+//   package_probe shortcut LINK TARGET
+//       reads the shell link LINK and expects it to start TARGET (compared
+//       as Windows compares paths, without regard to letter case).
 //
 // Prints what it finds, one fact a line; exits 0 when every check holds.
+#include <objidl.h>
+#include <shlobj.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -31,7 +36,7 @@ std::string Utf8(const std::wstring& text) {
 }
 
 class Checks {
-public:
+  public:
     void Equal(const char* what, const std::wstring& found, const std::wstring& expected) {
         std::printf("%s: %s\n", what, Utf8(found).c_str());
         if (found != expected) Fail(what, "is not \"" + Utf8(expected) + "\"");
@@ -42,7 +47,7 @@ public:
     }
     int Status() const { return failed_ ? 1 : 0; }
 
-private:
+  private:
     bool failed_ = false;
 };
 
@@ -79,7 +84,8 @@ int CheckVersion(const std::wstring& file, const std::wstring& version, const st
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
     if (size == 0) {
-        checks.Fail("version resource", "is missing (error " + std::to_string(GetLastError()) + ")");
+        checks.Fail("version resource",
+                    "is missing (error " + std::to_string(GetLastError()) + ")");
         return checks.Status();
     }
     std::vector<BYTE> block(size);
@@ -94,10 +100,11 @@ int CheckVersion(const std::wstring& file, const std::wstring& version, const st
         checks.Fail("fixed version", "is missing");
         return checks.Status();
     }
-    checks.Equal("fixed file version", FourPartVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS),
-                 version + L".0");
+    checks.Equal("fixed file version",
+                 FourPartVersion(fixed->dwFileVersionMS, fixed->dwFileVersionLS), version + L".0");
     checks.Equal("fixed product version",
-                 FourPartVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS), version + L".0");
+                 FourPartVersion(fixed->dwProductVersionMS, fixed->dwProductVersionLS),
+                 version + L".0");
     checks.Equal("FileVersion", VersionString(block, L"FileVersion"), version);
     checks.Equal("ProductVersion", VersionString(block, L"ProductVersion"), version);
     checks.Equal("ProductName", VersionString(block, L"ProductName"), L"Quendra");
@@ -112,7 +119,7 @@ int CheckVersion(const std::wstring& file, const std::wstring& version, const st
 }
 
 class OwnedHandle {
-public:
+  public:
     explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
     ~OwnedHandle() {
         if (handle_) CloseHandle(handle_);
@@ -121,7 +128,7 @@ public:
     OwnedHandle& operator=(const OwnedHandle&) = delete;
     HANDLE get() const { return handle_; }
 
-private:
+  private:
     HANDLE handle_;
 };
 
@@ -191,10 +198,68 @@ int CheckWindow(const std::wstring& program, const std::wstring& className, DWOR
     return checks.Status();
 }
 
+// A COM interface pointer, released when it goes.
+template <typename Interface>
+class ComPointer {
+  public:
+    ComPointer() = default;
+    ~ComPointer() {
+        if (pointer_) pointer_->Release();
+    }
+    ComPointer(const ComPointer&) = delete;
+    ComPointer& operator=(const ComPointer&) = delete;
+    Interface* operator->() const { return pointer_; }
+    Interface** out() { return &pointer_; }
+    explicit operator bool() const { return pointer_ != nullptr; }
+
+  private:
+    Interface* pointer_ = nullptr;
+};
+
+class ComApartment {
+  public:
+    ComApartment() : ready_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment() {
+        if (ready_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    bool ready() const { return ready_; }
+
+  private:
+    bool ready_;
+};
+
+int CheckShortcut(const std::wstring& link, const std::wstring& target) {
+    Checks checks;
+    const ComApartment apartment;
+    ComPointer<IShellLinkW> shellLink;
+    ComPointer<IPersistFile> file;
+    if (!apartment.ready() ||
+        FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(shellLink.out()))) ||
+        FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.out()))) ||
+        FAILED(file->Load(link.c_str(), STGM_READ))) {
+        checks.Fail("shortcut", "cannot be read");
+        return checks.Status();
+    }
+    wchar_t path[MAX_PATH] = {};
+    if (FAILED(shellLink->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH))) {
+        checks.Fail("shortcut", "has no target");
+        return checks.Status();
+    }
+    std::printf("target: %s\n", Utf8(path).c_str());
+    if (CompareStringOrdinal(path, -1, target.c_str(), -1, TRUE) != CSTR_EQUAL) {
+        checks.Fail("target", "is not \"" + Utf8(target) + "\"");
+    }
+    return checks.Status();
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: package_probe version FILE VERSION NAME\n"
-                 "       package_probe window PROGRAM CLASS MILLISECONDS\n");
+                 "       package_probe window PROGRAM CLASS MILLISECONDS\n"
+                 "       package_probe shortcut LINK TARGET\n");
     return 2;
 }
 
@@ -206,7 +271,11 @@ int wmain(int argc, wchar_t** argv) {
         return CheckVersion(arguments[1], arguments[2], arguments[3]);
     }
     if (arguments.size() == 4 && arguments[0] == L"window") {
-        return CheckWindow(arguments[1], arguments[2], std::wcstoul(arguments[3].c_str(), nullptr, 10));
+        return CheckWindow(arguments[1], arguments[2],
+                           std::wcstoul(arguments[3].c_str(), nullptr, 10));
+    }
+    if (arguments.size() == 3 && arguments[0] == L"shortcut") {
+        return CheckShortcut(arguments[1], arguments[2]);
     }
     return Usage();
 }

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The Windows downloads, made and used as a user gets them: scripts/package.sh
-makes the zip and the MSI of this version and the MSI of a newer one, and
-under Wine, in a prefix of its own, the zip is unpacked and run, the MSI
-installed silently, the program started, the newer MSI installed over it,
-the older one refused over the newer, and the newer one uninstalled.
+makes the zip and the MSI of this version, the MSI of the same version built
+again, and the MSI of a newer one; under Wine, in a prefix of its own, the
+zip is unpacked and run, the MSI installed silently, the program started,
+the rebuilt and then the newer MSI installed over it, the older one refused
+over the newer, and the newer one uninstalled.
 
 The cases run in order; each starts from what the one before left.
 
@@ -46,6 +47,9 @@ class Packages:
         package = os.path.join(self.root, "scripts", "package.sh")
         subprocess.run(["bash", package], check=True)
         self.version = read_version(os.path.join(self.root, "build", "package"))
+        # The same version built again: another product code.
+        rebuilt_dist = os.path.join(self.root, "build", "package-rebuilt")
+        subprocess.run(["bash", package, "--out", rebuilt_dist], check=True)
         major, minor, patch = self.version.split(".")
         self.newer_version = "%s.%s.%d" % (major, minor, int(patch) + 1)
         newer_dist = os.path.join(self.root, "build", "package-newer")
@@ -54,6 +58,8 @@ class Packages:
         dist = os.path.join(self.root, "dist")
         self.zip = os.path.join(dist, "quendra-%s-win32.zip" % self.version)
         self.msi = os.path.join(dist, "Quendra-%s.msi" % self.version)
+        self.rebuilt_zip = os.path.join(rebuilt_dist, "quendra-%s-win32.zip" % self.version)
+        self.rebuilt_msi = os.path.join(rebuilt_dist, "Quendra-%s.msi" % self.version)
         self.newer_zip = os.path.join(newer_dist, "quendra-%s-win32.zip" % self.newer_version)
         self.newer_msi = os.path.join(newer_dist, "Quendra-%s.msi" % self.newer_version)
 
@@ -66,8 +72,10 @@ class Packages:
         self.bash("wine_prefix_ready; wine_server_start")
         local = self.windows_variable("LOCALAPPDATA")
         roaming = self.windows_variable("APPDATA")
+        self.installed_program = local + r"\Programs\Quendra\quendra.exe"
         self.install_dir = self.unix_path(local + r"\Programs\Quendra")
-        self.shortcut = self.unix_path(roaming + r"\Microsoft\Windows\Start Menu\Programs\Quendra.lnk")
+        self.shortcut_link = roaming + r"\Microsoft\Windows\Start Menu\Programs\Quendra.lnk"
+        self.shortcut = self.unix_path(self.shortcut_link)
 
     def stop_wine(self):
         self.bash("wine_server_stop")
@@ -227,12 +235,12 @@ def msi_installs_silently_for_the_user(p):
     assert p.msiexec("/i", p.msi) == 0
     assert p.installed_files() == zip_files(p.zip), sorted(p.installed_files() or [])
     assert os.path.isfile(p.shortcut), p.shortcut
+    p.probe_run("shortcut", p.shortcut_link, p.installed_program)
     assert p.uninstall_entries() == [("Quendra", p.version)], p.uninstall_entries()
 
 
 def installed_program_shows_its_main_window(p):
-    program = p.windows_path(os.path.join(p.install_dir, "quendra.exe"))
-    report = p.probe_run("window", program, "Quendra", WINDOW_BOUND_MS)
+    report = p.probe_run("window", p.installed_program, "Quendra", WINDOW_BOUND_MS)
     assert "window: Quendra\n" in report and "exit code: 0\n" in report, report
 
 
@@ -241,6 +249,13 @@ def installed_executables_carry_the_version(p):
     assert p.tool_version(tool) == "quendra-tag %s\n" % p.version
     for name in ("quendra.exe", "quendra-tag.exe"):
         p.probe_run("version", p.windows_path(os.path.join(p.install_dir, name)), p.version, name)
+
+
+def same_version_built_again_replaces_the_installed_one(p):
+    assert p.msiexec("/i", p.rebuilt_msi) == 0
+    assert p.uninstall_entries() == [("Quendra", p.version)], p.uninstall_entries()
+    assert p.installed_files() == zip_files(p.rebuilt_zip), sorted(p.installed_files() or [])
+    assert os.path.isfile(p.shortcut)
 
 
 def newer_version_replaces_the_older(p):
@@ -269,7 +284,7 @@ def uninstall_removes_the_files_and_the_shortcut(p):
 CASES = [zip_holds_exactly_the_shipped_files, msi_is_a_per_user_install_with_an_upgrade_code,
          portable_zip_runs_where_it_is_unpacked, msi_installs_silently_for_the_user,
          installed_program_shows_its_main_window, installed_executables_carry_the_version,
-         newer_version_replaces_the_older, older_version_is_refused_over_the_newer,
+         same_version_built_again_replaces_the_installed_one, newer_version_replaces_the_older, older_version_is_refused_over_the_newer,
          uninstall_removes_the_files_and_the_shortcut]
 
 
