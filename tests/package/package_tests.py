@@ -277,6 +277,8 @@ def uninstall_removes_the_files_and_the_shortcut(p):
     assert p.msiexec("/x", p.newer_msi) == 0
     assert p.uninstall_entries() == [], p.uninstall_entries()
     assert not os.path.exists(p.install_dir), os.listdir(p.install_dir)
+    # %LOCALAPPDATA%\Programs was made for Quendra alone in this prefix.
+    assert not os.path.exists(os.path.dirname(p.install_dir))
     assert not os.path.exists(p.shortcut)
     assert p.wine("reg", "query", r"HKCU\Software\Quendra").returncode != 0, "registry values left"
 
