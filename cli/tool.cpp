@@ -5,10 +5,7 @@
 #include <algorithm>
 
 #include "cli/commands.h"
-
-#ifndef QUENDRA_VERSION
-#define QUENDRA_VERSION "unknown"
-#endif
+#include "quendra_version.h"
 
 namespace {
 
