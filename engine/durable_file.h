@@ -31,8 +31,15 @@
 #include <filesystem>
 #include <memory>
 
+enum class FileKind { Missing, Regular, Other };
+
+// What `path` names, following symbolic links: a regular file, something
+// else (a folder, a device, a FIFO), or nothing that can be looked at.
+// Looks without opening, so a device or a FIFO is not touched.
+FileKind KindOfFile(const std::filesystem::path& path);
+
 class DurableReplacement {
-  public:
+public:
     explicit DurableReplacement(std::filesystem::path target);
     ~DurableReplacement();
     DurableReplacement(const DurableReplacement&) = delete;
@@ -53,7 +60,7 @@ class DurableReplacement {
     // after Create for the owner and group, after Commit for the rest.
     bool RewritesInPlace() const { return rewritesInPlace_; }
 
-  private:
+private:
     struct State;  // the platform's handles and what was read of the target
 
     void Discard();

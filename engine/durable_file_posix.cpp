@@ -34,7 +34,7 @@ constexpr std::size_t kCopyChunk = 1 << 20;
 
 // A file descriptor that closes itself.
 class Descriptor {
-  public:
+public:
     Descriptor() = default;
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() { Reset(); }
@@ -55,7 +55,7 @@ class Descriptor {
         return fd < 0 || close(fd) == 0;
     }
 
-  private:
+private:
     int fd_ = -1;
 };
 
@@ -224,6 +224,12 @@ std::filesystem::path FinalTarget(std::filesystem::path target) {
 }
 
 }  // namespace
+
+FileKind KindOfFile(const std::filesystem::path& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return FileKind::Missing;
+    return S_ISREG(info.st_mode) ? FileKind::Regular : FileKind::Other;
+}
 
 DurableReplacement::DurableReplacement(std::filesystem::path target)
     : target_(FinalTarget(std::move(target))) {}
