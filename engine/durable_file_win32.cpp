@@ -97,20 +97,19 @@ bool StampOfRegularFile(const std::filesystem::path& path, FileStamp& stamp) {
 }
 
 // Replacing a symbolic link would put the new file in the link's place
-// and leave the file it names as it was: the file itself is replaced.
+// and leave the file it names as it was: the file itself is replaced. The
+// final path is asked for every time, since a link need not show itself as
+// a reparse point (Wine shows the links of the host's file system as
+// plain files).
 std::filesystem::path FinalTarget(std::filesystem::path target) {
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        return target;
-    }
     Handle file(CreateFileW(target.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!file) return target;
     std::wstring resolved(MAX_PATH, L'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        const DWORD length = GetFinalPathNameByHandleW(file.get(), resolved.data(),
-                                                       static_cast<DWORD>(resolved.size()),
-                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        const DWORD length =
+            GetFinalPathNameByHandleW(file.get(), resolved.data(), static_cast<DWORD>(resolved.size()),
+                                      FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
         if (length == 0) return target;
         if (length < resolved.size()) {
             resolved.resize(length);

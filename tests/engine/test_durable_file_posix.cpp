@@ -21,52 +21,16 @@
 #include <set>
 #include <string>
 
+#include "durable_fixtures.h"
 #include "engine/durable_file.h"
-#include "engine/id3v2.h"
-#include "id3v2_fixtures.h"
-#include "test_files.h"
 
-using namespace id3v2_fixtures;
+using namespace durable_fixtures;
 using testing_files::TempDir;
 
 namespace {
 
 constexpr uid_t kNobody = 65534;
 constexpr gid_t kNoGroup = 65534;
-
-const std::string kGrownTitle(300, 'g');
-
-// A tag with no room to spare, audio and an ID3v1 block: a longer title
-// makes the tag grow, which goes through the replacement.
-std::string TaggedFile(std::size_t audio = 3000) {
-    return Tag(4, 0, Frame("TIT2", Text("Old"))) + Audio(audio) + Id3v1Block();
-}
-
-void GrowTitle(const std::string& name) {
-    TID3v2 tag(name);
-    tag.Read();
-    tag.SetTitle(kGrownTitle);
-    tag.Write();
-}
-
-// The grown file holds the new title and the old bytes after the tag.
-void ExpectGrown(const std::string& name, const std::string& original) {
-    TID3v2 tag(name);
-    tag.Read();
-    EXPECT_EQ(tag.GetTitle(), kGrownTitle);
-    const std::string now = TempDir::ReadFile(name);
-    const std::size_t tail = original.size() - Tag(4, 0, Frame("TIT2", Text("Old"))).size();
-    ASSERT_GE(now.size(), tail);
-    EXPECT_EQ(now.substr(now.size() - tail), original.substr(original.size() - tail));
-}
-
-std::set<std::string> NamesIn(const std::filesystem::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 struct stat StatOf(const std::string& name) {
     struct stat info {};
@@ -213,20 +177,6 @@ TEST(DurableReplacement, AnotherUsersFileIsRewrittenInPlace) {
     EXPECT_EQ(NamesIn(shared).size(), 1u);
 }
 
-// Another program that writes the file while the new one is being made
-// would lose its change: the replacement is refused instead.
-TEST(DurableReplacement, RefusesATargetChangedSinceCreate) {
-    TempDir dir;
-    const std::string name = dir.Write("a.mp3", "old content");
-    DurableReplacement replacement{std::filesystem::path(name)};
-    ASSERT_TRUE(replacement.Create());
-    ASSERT_TRUE(replacement.Write("new content", 11));
-    std::ofstream(name, std::ios::binary | std::ios::app) << ", and more";
-    EXPECT_FALSE(replacement.Commit());
-    EXPECT_EQ(TempDir::ReadFile(name), "old content, and more");
-    EXPECT_EQ(NamesIn(dir.path()).size(), 1u);
-}
-
 struct AttributeCase {
     const char* label;
     const char* name;
@@ -323,26 +273,6 @@ INSTANTIATE_TEST_SUITE_P(
             [](const char* p) { return mknod(p, S_IFCHR | 0666, makedev(1, 3)) == 0 ? 0 : errno; }},
         NotAFile{"Folder", [](const char* p) { return mkdir(p, 0755) == 0 ? 0 : errno; }}),
     [](const auto& param) { return std::string(param.param.label); });
-
-class LongName : public ::testing::TestWithParam<std::size_t> {};
-
-// The temporary file's name does not grow with the target's, so a name at
-// the file system's limit of 255 bytes still grows and is still stripped.
-TEST_P(LongName, GrowsAndIsStripped) {
-    TempDir dir;
-    const std::string original = TaggedFile();
-    const std::string name = dir.Write(std::string(GetParam() - 4, 'n') + ".mp3", original);
-    GrowTitle(name);
-    ExpectGrown(name, original);
-    TID3v2 strip(name);
-    strip.Read();
-    strip.RemoveTag();
-    const std::string rest = original.substr(Tag(4, 0, Frame("TIT2", Text("Old"))).size());
-    EXPECT_EQ(TempDir::ReadFile(name), rest);
-    EXPECT_EQ(NamesIn(dir.path()).size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Posix, LongName, ::testing::Values(250u, 255u));
 
 // A writer killed part way (here by the file size limit's signal, whose
 // default is to end the process) leaves the file as it was and, where the
