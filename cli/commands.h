@@ -13,11 +13,15 @@ int ShowTags(const std::vector<std::string>& files, bool json, std::ostream& out
              std::ostream& err);
 
 // Checks every value first (UsageError, with the engine's message for a
-// year or track it refuses), then sets the fields file by file: the ID3v1
-// side is written before the ID3v2 side.
-int SetFields(const SetArguments& arguments, std::ostream& err);
+// year or track it refuses, or saying what ID3v1 cannot hold), then sets
+// the fields file by file: the ID3v1 side is written before the ID3v2
+// side. With `truncate`, an ID3v1 value that does not fit is stored as far
+// as it fits and the change is reported on `err`.
+int SetFields(const SetArguments& arguments, bool truncate, std::ostream& err);
 
 int StripTags(bool v1, bool v2, const std::vector<std::string>& files, std::ostream& err);
 
 enum class CopyDirection { ToV2, FromV2 };
-int CopyFields(CopyDirection direction, const std::vector<std::string>& files, std::ostream& err);
+// Says on `out`, for each file, which fields it copied.
+int CopyFields(CopyDirection direction, const std::vector<std::string>& files, std::ostream& out,
+               std::ostream& err);

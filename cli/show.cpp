@@ -5,6 +5,7 @@
 
 #include "cli/commands.h"
 #include "cli/failures.h"
+#include "cli/plain_text.h"
 
 namespace {
 
@@ -54,19 +55,23 @@ public:
     void Add(const std::string& file, const TagView& v1, const TagView& v2, const std::string& error) {
         out_ << (first_ ? "\n" : ",\n");
         first_ = false;
-        if (error.empty()) {
+        const bool utf8Name = IsUtf8(file);
+        if (error.empty() && utf8Name) {
             full_["file"].get_ref<std::string&>() = file;
             Fill(full_["id3v1"], v1, TagKind::V1);
             Fill(full_["id3v2"], v2, TagKind::V2);
             Write(full_);
             return;
         }
-        Json partial;
-        partial["file"] = file;
-        if (v1.read) Fill(partial["id3v1"] = TagTemplate(TagKind::V1), v1, TagKind::V1);
-        if (v2.read) Fill(partial["id3v2"] = TagTemplate(TagKind::V2), v2, TagKind::V2);
-        partial["error"] = error;
-        Write(partial);
+        Json object;
+        object["file"] = file;
+        // JSON holds only Unicode texts: a name that is not UTF-8 is shown
+        // with replacement characters, and its bytes are given beside it.
+        if (!utf8Name) object["file_bytes"] = std::vector<unsigned char>(file.begin(), file.end());
+        if (v1.read) Fill(object["id3v1"] = TagTemplate(TagKind::V1), v1, TagKind::V1);
+        if (v2.read) Fill(object["id3v2"] = TagTemplate(TagKind::V2), v2, TagKind::V2);
+        if (!error.empty()) object["error"] = error;
+        Write(object);
     }
 
     void Finish() { out_ << (first_ ? "]\n" : "\n]\n"); }
@@ -89,8 +94,9 @@ private:
     }
 
     void Write(const Json& object) {
-        // Texts from the engine are UTF-8; a file name that is not is shown
-        // with replacement characters rather than failing the listing.
+        // A text that is not UTF-8 (a file name, a frame that claims to be
+        // UTF-8) is shown with replacement characters rather than failing
+        // the listing.
         out_ << object.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
 
@@ -108,7 +114,7 @@ void PrintPlainTag(std::ostream& out, const char* title, const TagView& view, Ta
     for (std::size_t i = 0; i < FieldCount(kind); ++i) {
         const std::string label = std::string(kFieldNames[i].label) + ":";
         out << "    " << label << std::string(label.size() < 14 ? 14 - label.size() : 1, ' ')
-            << view.values[i] << '\n';
+            << Printable(view.values[i]) << '\n';
     }
 }
 
@@ -117,7 +123,7 @@ void PrintPlain(std::ostream& out, const std::string& file, const TagView& v1, c
     if (!v1.read) return;
     if (printed) out << '\n';
     printed = true;
-    out << file << '\n';
+    out << Printable(file) << '\n';
     PrintPlainTag(out, "ID3v1", v1, TagKind::V1);
     if (v2.read) PrintPlainTag(out, "ID3v2", v2, TagKind::V2);
 }
@@ -133,6 +139,8 @@ int ShowTags(const std::vector<std::string>& files, bool json, std::ostream& out
     TagView v1;
     TagView v2;
     for (const std::string& file : files) {
+        // Nobody reads what cannot be written out.
+        if (!out) break;
         v1.read = v2.read = false;
         const std::string error = failures.Guard(file, [&] {
             ReadV1(file, v1);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cli/commands.h"
+#include "cli/plain_text.h"
 #include "quendra_version.h"
 
 namespace {
@@ -20,8 +21,8 @@ const char* const kFooter =
     "orig_artist, copyright, url, encoded_by (ID3v2 only). Dashes and underscores are the "
     "same.\n"
     "Everything after -- is a file.\n"
-    "Exit status: 0 success, 1 a file failed (the others are still handled), 2 bad command "
-    "line.";
+    "Exit status: 0 success, 1 a file failed (the others are still handled) or the output "
+    "could not be written, 2 bad command line.";
 
 struct Commands {
     CLI::App* show = nullptr;
@@ -30,6 +31,7 @@ struct Commands {
     CLI::App* copy = nullptr;
 
     bool json = false;
+    bool truncate = false;
     std::vector<std::string> showFiles;
     std::vector<std::string> setArguments;
     std::vector<std::string> stripArguments;
@@ -45,12 +47,21 @@ void Describe(CLI::App& app, Commands& c) {
     c.show = app.add_subcommand("show", "Show both tags of every file");
     c.show->add_flag("--json", c.json, "One JSON array with one object per file");
     c.show->add_option("FILE", c.showFiles, "MP3 files");
-    c.show->footer("Example: quendra-tag show --json *.mp3");
+    c.show->footer(
+        "Control characters and bytes that are not UTF-8 are shown as \\n, \\t, \\xHH or "
+        "\\u0085; --json gives the texts as they are (and the bytes of a file name that is not "
+        "UTF-8 as \"file_bytes\").\n"
+        "Example: quendra-tag show --json *.mp3");
 
     c.set = app.add_subcommand("set", "Set fields in every file");
     c.set->add_option("ASSIGNMENT|FILE", c.setArguments,
                       "v1.FIELD=VALUE or v2.FIELD=VALUE (an empty VALUE clears the field); "
                       "every other argument is a file, in any order");
+    c.set->add_flag("--truncate", c.truncate,
+                    "Store what fits of an ID3v1 value that does not fit (a text over 30 "
+                    "characters, 28 for a comment beside a track number; characters outside "
+                    "ISO-8859-1; a track number outside 1 to 255) and say so, instead of "
+                    "refusing it");
     c.set->footer("ID3v1 is written before ID3v2; a file without the tag gets one.\n"
                   "Example: quendra-tag set v2.title=Song v1.year=1999 *.mp3");
 
@@ -65,7 +76,10 @@ void Describe(CLI::App& app, Commands& c) {
         ->required()
         ->check(CLI::IsMember({"to-v2", "from-v2"}));
     c.copy->add_option("FILE", c.copyFiles, "MP3 files");
-    c.copy->footer("Copies title, artist, album, year, comment, track and genre.");
+    c.copy->footer(
+        "Copies title, artist, album, year, comment, track and genre, and says which it copied. "
+        "to-v2 leaves an ID3v2 field alone where the ID3v1 field is empty or holds what ID3v1 "
+        "can hold of it (the text cut to 30 characters, the same track number).");
 }
 
 // The parser's own word for this case ("A subcommand is required") does
@@ -98,7 +112,7 @@ int Dispatch(Commands& c, const std::vector<std::string>& trailingFiles, std::os
         arguments.files = with(arguments.files);
         if (arguments.assignments.empty()) throw UsageError{"nothing to set"};
         RequireFiles(arguments.files);
-        return SetFields(arguments, err);
+        return SetFields(arguments, c.truncate, err);
     }
     if (c.strip->parsed()) {
         bool v1 = false;
@@ -121,7 +135,7 @@ int Dispatch(Commands& c, const std::vector<std::string>& trailingFiles, std::os
     const std::vector<std::string> files = with(c.copyFiles);
     RequireFiles(files);
     return CopyFields(c.direction == "to-v2" ? CopyDirection::ToV2 : CopyDirection::FromV2, files,
-                      err);
+                      out, err);
 }
 
 }  // namespace
@@ -138,26 +152,31 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     Commands commands;
     Describe(app, commands);
     if (!arguments.empty() && IsUnknownCommand(arguments[0])) {
-        err << "quendra-tag: unknown command \"" << arguments[0]
+        err << "quendra-tag: unknown command \"" << Printable(arguments[0])
             << "\"; the commands are show, set, strip and copy (see quendra-tag --help)\n";
         return kUsageStatus;
     }
     // The parser takes its arguments last first.
     std::vector<std::string> reversed(std::make_reverse_iterator(dashes), arguments.rend());
+    int status = 0;
     try {
         app.parse(reversed);
-        return Dispatch(commands, trailingFiles, out, err);
+        status = Dispatch(commands, trailingFiles, out, err);
     } catch (const CLI::CallForHelp&) {
         out << app.help();
-        return 0;
     } catch (const CLI::CallForVersion& e) {
         out << e.what() << '\n';
-        return 0;
     } catch (const CLI::ParseError& e) {
-        err << "quendra-tag: " << e.what() << " (see quendra-tag --help)\n";
-        return kUsageStatus;
+        err << "quendra-tag: " << Printable(e.what()) << " (see quendra-tag --help)\n";
+        status = kUsageStatus;
     } catch (const UsageError& e) {
-        err << "quendra-tag: " << e.message << " (see quendra-tag --help)\n";
-        return kUsageStatus;
+        err << "quendra-tag: " << Printable(e.message) << " (see quendra-tag --help)\n";
+        status = kUsageStatus;
     }
+    // Output that did not arrive (a full disk, a closed pipe) is a failure.
+    if (!out.flush()) {
+        err << "quendra-tag: can't write to the standard output\n";
+        if (status == 0) status = 1;
+    }
+    return status;
 }

@@ -1,200 +1,57 @@
-#include "engine/durable_file.h"
-
+// The parts of the durable replacement that are the same on every
+// platform: the names of its temporary files.
 #include <atomic>
-#include <chrono>
-#include <random>
-#include <string>
-#include <system_error>
+#include <mutex>
+#include <set>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "engine/durable_names.h"
 
 namespace {
 
-// A name beside the target that no other writer picks: the target's name,
-// a random number and a counter.
-std::filesystem::path TemporaryNameFor(const std::filesystem::path& target) {
-    static std::atomic<unsigned> counter{0};
-    static const unsigned long long seed = [] {
-        std::random_device device;
-        return (static_cast<unsigned long long>(device()) << 32) ^
-               static_cast<unsigned long long>(
-                   std::chrono::steady_clock::now().time_since_epoch().count());
-    }();
-    std::filesystem::path name = target;
-    name += ".quendra-" + std::to_string(seed % 1000000007ULL) + "-" +
-            std::to_string(counter++) + ".tmp";
-    return name;
+constexpr const char* kPrefix = ".quendra-";
+constexpr const char* kNewSuffix = ".tmp";
+constexpr const char* kOldSuffix = ".old";
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-constexpr int kCreateAttempts = 16;
-
-// Renaming over a symbolic link would replace the link and leave the file
-// it names as it was; the file itself is what has to be replaced.
-std::filesystem::path FinalTarget(std::filesystem::path target) {
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        std::filesystem::path resolved = std::filesystem::canonical(target, error);
-        if (!error) return resolved;
+// The decimal number at `text[from]` up to `stop`; nothing when there are
+// no digits, other characters or more digits than a process id has.
+std::optional<unsigned long> NumberBetween(const std::string& text, std::size_t from,
+                                           std::size_t stop) {
+    if (stop <= from || stop - from > 10) return std::nullopt;
+    unsigned long value = 0;
+    for (std::size_t i = from; i < stop; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned long>(text[i] - '0');
     }
-    return target;
+    return value;
 }
 
 }  // namespace
 
-DurableReplacement::DurableReplacement(std::filesystem::path target)
-    : target_(FinalTarget(std::move(target))) {}
-
-DurableReplacement::~DurableReplacement() { Discard(); }
-
-#ifdef _WIN32
-
-bool DurableReplacement::Create() {
-    for (int attempt = 0; attempt < kCreateAttempts && !created_; ++attempt) {
-        temporary_ = TemporaryNameFor(target_);
-        HANDLE h = CreateFileW(temporary_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (h != INVALID_HANDLE_VALUE) {
-            handle_ = h;
-            created_ = true;
-        } else if (GetLastError() != ERROR_FILE_EXISTS) {
-            return false;
-        }
-    }
-    return created_;
+std::string TemporaryName(unsigned long processId, TemporaryKind kind) {
+    static std::atomic<unsigned long> counter{0};
+    return kPrefix + std::to_string(processId) + "-" + std::to_string(counter++) +
+           (kind == TemporaryKind::NewContent ? kNewSuffix : kOldSuffix);
 }
 
-bool DurableReplacement::Write(const void* data, std::size_t size) {
-    if (!created_ || handle_ == nullptr) return false;
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const DWORD step = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
-        DWORD written = 0;
-        if (!WriteFile(static_cast<HANDLE>(handle_), bytes, step, &written, nullptr) ||
-            written == 0) {
-            return false;
-        }
-        bytes += written;
-        size -= written;
-    }
-    return true;
+std::optional<unsigned long> TemporaryNameOwner(const std::string& name) {
+    const std::string prefix = kPrefix;
+    if (name.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+    if (!EndsWith(name, kNewSuffix) && !EndsWith(name, kOldSuffix)) return std::nullopt;
+    const std::size_t dash = name.find('-', prefix.size());
+    const std::size_t dot = name.size() - 4;
+    if (dash == std::string::npos || dash > dot) return std::nullopt;
+    if (!NumberBetween(name, dash + 1, dot)) return std::nullopt;
+    return NumberBetween(name, prefix.size(), dash);
 }
 
-bool DurableReplacement::Commit() {
-    if (!created_ || handle_ == nullptr) return false;
-    HANDLE h = static_cast<HANDLE>(handle_);
-    handle_ = nullptr;
-    const bool flushed = FlushFileBuffers(h) != 0;
-    const bool closed = CloseHandle(h) != 0;
-    if (!flushed || !closed) {
-        Discard();
-        return false;
-    }
-    // Keep what the user set on the file (hidden, archive and the like);
-    // the folder's access rules apply to the new file as they did to the old.
-    const DWORD attributes = GetFileAttributesW(target_.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        const DWORD kept = attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                         FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
-        if (kept != 0) SetFileAttributesW(temporary_.c_str(), kept);
-    }
-    if (!MoveFileExW(temporary_.c_str(), target_.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        Discard();
-        return false;
-    }
-    created_ = false;
-    return true;
+bool FirstReplacementIn(const std::string& folderKey) {
+    static std::mutex mutex;
+    static std::set<std::string> seen;
+    const std::lock_guard<std::mutex> lock(mutex);
+    return seen.insert(folderKey).second;
 }
-
-void DurableReplacement::Discard() {
-    if (handle_ != nullptr) {
-        CloseHandle(static_cast<HANDLE>(handle_));
-        handle_ = nullptr;
-    }
-    if (created_) {
-        DeleteFileW(temporary_.c_str());
-        created_ = false;
-    }
-}
-
-#else
-
-bool DurableReplacement::Create() {
-    for (int attempt = 0; attempt < kCreateAttempts && !created_; ++attempt) {
-        temporary_ = TemporaryNameFor(target_);
-        const int fd = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            fd_ = fd;
-            created_ = true;
-        } else if (errno != EEXIST) {
-            return false;
-        }
-    }
-    return created_;
-}
-
-bool DurableReplacement::Write(const void* data, std::size_t size) {
-    if (!created_ || fd_ < 0) return false;
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = write(fd_, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-bool DurableReplacement::Commit() {
-    if (!created_ || fd_ < 0) return false;
-    struct stat original {};
-    bool ok = stat(target_.c_str(), &original) == 0;
-    if (ok) {
-        ok = fchmod(fd_, original.st_mode & 07777) == 0;
-        // Only a privileged process can hand the file to its old owner;
-        // for anyone else the owner is already the same.
-        if (ok && (original.st_uid != geteuid() || original.st_gid != getegid())) {
-            [[maybe_unused]] const int ignored = fchown(fd_, original.st_uid, original.st_gid);
-        }
-    }
-    ok = ok && fsync(fd_) == 0;
-    const int fd = fd_;
-    fd_ = -1;
-    ok = (close(fd) == 0) && ok;
-    ok = ok && rename(temporary_.c_str(), target_.c_str()) == 0;
-    if (!ok) {
-        Discard();
-        return false;
-    }
-    created_ = false;
-    // Make the rename itself durable.
-    std::filesystem::path folder = target_.parent_path();
-    if (folder.empty()) folder = ".";
-    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        fsync(dir);
-        close(dir);
-    }
-    return true;
-}
-
-void DurableReplacement::Discard() {
-    if (fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-    }
-    if (created_) {
-        unlink(temporary_.c_str());
-        created_ = false;
-    }
-}
-
-#endif

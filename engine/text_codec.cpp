@@ -24,8 +24,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes the code point at `pos` and advances `pos`; an invalid sequence
-// yields `ok` false and advances by one byte.
+}  // namespace
+
 char32_t NextCodePoint(const std::string& s, std::size_t& pos, bool& ok) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
     ok = true;
@@ -69,8 +69,6 @@ char32_t NextCodePoint(const std::string& s, std::size_t& pos, bool& ok) {
     pos += static_cast<std::size_t>(extra) + 1;
     return cp;
 }
-
-}  // namespace
 
 std::string Latin1ToUtf8(const std::string& latin1) {
     std::string out;

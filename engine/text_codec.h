@@ -25,6 +25,12 @@ std::string Utf16ToUtf8(const std::string& bytes, bool bigEndian);
 // (FF FE) when `withBom`, else big-endian without one.
 std::string Utf8ToUtf16(const std::string& utf8, bool withBom);
 
+// Decodes the UTF-8 code point at `pos` and advances `pos` past it. A byte
+// that does not start a well-formed sequence (overlong forms, surrogates
+// and code points above U+10FFFF are not) yields U+FFFD with `ok` false,
+// and `pos` advances by that one byte.
+char32_t NextCodePoint(const std::string& s, std::size_t& pos, bool& ok);
+
 // Replaces invalid UTF-8 sequences with U+FFFD so that callers always get
 // well-formed text.
 std::string SanitizeUtf8(const std::string& bytes);

@@ -488,6 +488,9 @@ def run_case(tool, fixture, operation, folder):
         checks.equal("eyeD3's ID3v1 track", v1_now["track"], "9")
     elif operation == "copy_to_v2":
         v1_fields = eyed3_v1(path)
+        # ID3v1 has no room for a track count: the copied number keeps it.
+        count = fields_before["track"].partition("/")[2]
+        v1_fields["track"] += "/" + count if count else ""
         for key in ("title", "artist", "album", "year", "comment", "track", "genre"):
             checks.equal("ID3v2 " + key + " after copy to-v2", fields[key], v1_fields[key])
     elif operation == "copy_from_v2":

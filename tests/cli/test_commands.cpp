@@ -248,14 +248,17 @@ INSTANTIATE_TEST_SUITE_P(Tool, Strip,
 TEST(Copy, ToV2TakesTheSevenSharedFields) {
     TempDir dir;
     const std::string file = dir.Write("a.mp3", V23File());
-    ASSERT_EQ(Tool({"copy", "to-v2", file}).status, 0);
+    const ToolRun run = Tool({"copy", "to-v2", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file + ": copied title, artist, year, comment, track, genre to ID3v2\n");
     const auto v2 = ShowJson({file})[0]["id3v2"];
     EXPECT_EQ(v2["title"], "V1 title");
     EXPECT_EQ(v2["artist"], "V1 artist");
     EXPECT_EQ(v2["album"], "Album");
     EXPECT_EQ(v2["year"], "1988");
     EXPECT_EQ(v2["comment"], "Comment");
-    EXPECT_EQ(v2["track"], "5");
+    // ID3v1 has no room for the count of "3/12": the new number keeps it.
+    EXPECT_EQ(v2["track"], "5/12");
     EXPECT_EQ(v2["genre"], "Jazz");
     EXPECT_EQ(v2["composer"], "Composer");
 }
@@ -263,7 +266,9 @@ TEST(Copy, ToV2TakesTheSevenSharedFields) {
 TEST(Copy, FromV2KeepsTheTrackNumberAndKnownGenres) {
     TempDir dir;
     const std::string file = dir.Write("a.mp3", V23File());
-    ASSERT_EQ(Tool({"copy", "from-v2", file}).status, 0);
+    const ToolRun run = Tool({"copy", "from-v2", file});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, file + ": copied title, artist, year, comment, track, genre to ID3v1\n");
     const TID3v1 tag = V1Of(file);
     EXPECT_EQ(tag.title, "Old title");
     EXPECT_EQ(tag.year, "1999");

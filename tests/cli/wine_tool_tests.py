@@ -28,12 +28,12 @@ class Tool:
         self.command = [wine_run, tool]
         self.folder = folder
 
-    def __call__(self, *arguments):
+    def __call__(self, *arguments, stdout=subprocess.PIPE):
         # Wine turns the arguments into UTF-16 from the locale's UTF-8; file
         # names are relative to the folder, which Wine sees as a drive path.
         env = dict(os.environ, LC_ALL="C.UTF-8")
         return subprocess.run(self.command + list(arguments), cwd=self.folder, env=env,
-                              capture_output=True)
+                              stdout=stdout, stderr=subprocess.PIPE, timeout=60)
 
 
 def unicode_names_and_texts(tool, folder):
@@ -76,8 +76,128 @@ def help_and_version(tool, folder):
     assert result.returncode == 0 and b"strip" in result.stdout, result
 
 
+def v1_block(title, track=0, comment=b""):
+    block = bytearray(128)
+    block[0:3] = b"TAG"
+    block[3:3 + len(title)] = title
+    block[97:97 + len(comment)] = comment
+    if track:
+        block[125], block[126] = 0, track
+    block[127] = 17
+    return bytes(block)
+
+
+def write(folder, name, data):
+    path = os.path.join(folder, name)
+    with open(path, "wb") as f:
+        f.write(data)
+    return path
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def output_that_cannot_be_written(tool, folder):
+    write(folder, "a.mp3", AUDIO)
+    for arguments in (["show", "a.mp3"], ["--version"]):
+        with open("/dev/full", "wb") as full:
+            result = tool(*arguments, stdout=full)
+        assert result.returncode == 1, (arguments, result)
+        assert b"quendra-tag: can't write to the standard output\n" in result.stderr, result.stderr
+
+
+def plain_show_escapes_control_characters(tool, folder):
+    path = write(folder, "a.mp3", AUDIO)
+    tag = mid3.ID3()
+    tag.add(mid3.TIT2(encoding=3, text="Evil\x1b[2J\nArtist:       Fake"))
+    tag.save(path, v2_version=3)
+    out = tool("show", "a.mp3").stdout
+    assert b"    Title:        Evil\\x1B[2J\\nArtist:       Fake\n" in out, out
+    assert b"\x1b" not in out, out
+    shown = json.loads(tool("show", "--json", "a.mp3").stdout.decode("utf-8"))
+    assert shown[0]["id3v2"]["title"] == "Evil\x1b[2J\nArtist:       Fake", shown
+
+
+def v1_values_that_do_not_fit(tool, folder):
+    path = write(folder, "a.mp3", AUDIO + v1_block(b"Old"))
+    original = read(path)
+    long_title = "T\u00eftle " + "x" * 30
+    result = tool("set", "v1.title=" + long_title, "v2.title=New", "a.mp3")
+    assert result.returncode == 2, result
+    assert "is 36 characters long; ID3v1 holds 30".encode("utf-8") in result.stderr, result.stderr
+    assert read(path) == original
+    result = tool("set", "--truncate", "v1.title=" + long_title, "v1.artist=\u6f22", "a.mp3")
+    assert result.returncode == 0, result
+    assert result.stderr.count(b"\n") == 2, result.stderr
+    assert b"cut to 30 characters" in result.stderr, result.stderr
+    v1 = json.loads(tool("show", "--json", "a.mp3").stdout.decode("utf-8"))[0]["id3v1"]
+    assert v1["title"] == long_title[:30] and v1["artist"] == "?", v1
+
+
+def copy_to_v2_keeps_what_v1_only_cut(tool, folder):
+    long_title = "A title much longer than thirty characters"
+    path = write(folder, "a.mp3", AUDIO + v1_block(long_title[:30].encode(), track=3))
+    tag = mid3.ID3()
+    tag.add(mid3.TIT2(encoding=0, text=long_title))
+    tag.add(mid3.TRCK(encoding=0, text="3/12"))
+    tag.save(path, v2_version=3)
+    original = read(path)
+    result = tool("copy", "to-v2", "a.mp3")
+    assert result.returncode == 0, result
+    assert result.stdout == b"a.mp3: nothing to copy to ID3v2\n", result.stdout
+    assert read(path) == original
+
+
+def symbolic_link_is_followed(tool, folder):
+    """Wine shows a link of the host's file system as a plain file; the
+    file it names is the one that grows, and the link stays."""
+    real = write(folder, "real.mp3", AUDIO)
+    os.symlink("real.mp3", os.path.join(folder, "link.mp3"))
+    result = tool("set", "v2.comment=" + "c" * 600, "link.mp3")
+    assert result.returncode == 0, result
+    assert os.path.islink(os.path.join(folder, "link.mp3"))
+    assert [str(f) for f in mid3.ID3(real).getall("COMM")] == ["c" * 600]
+    assert read(real).endswith(AUDIO)
+    assert sorted(os.listdir(folder)) == ["link.mp3", "real.mp3"], os.listdir(folder)
+
+
+def left_overs_of_dead_writers_are_removed(tool, folder):
+    write(folder, "a.mp3", AUDIO)
+    write(folder, ".quendra-999999996-0.tmp", b"partial")
+    write(folder, ".quendra-x-0.tmp", b"not ours")
+    result = tool("set", "v2.title=Grown", "a.mp3")
+    assert result.returncode == 0, result
+    assert sorted(os.listdir(folder)) == [".quendra-x-0.tmp", "a.mp3"], os.listdir(folder)
+
+
+def fifo_is_left_alone(tool, folder):
+    """Reading a FIFO would wait for a writer that never comes."""
+    os.mkfifo(os.path.join(folder, "pipe.mp3"))
+    for arguments in (["show", "pipe.mp3"], ["set", "v2.title=X", "pipe.mp3"]):
+        result = tool(*arguments)
+        assert result.returncode == 1, result
+        assert result.stderr == b"quendra-tag: pipe.mp3: not a regular file (a folder, a device " \
+            b"or a FIFO); left alone\n", result.stderr
+
+
+def long_name_grows(tool, folder):
+    name = "n" * 251 + ".mp3"
+    write(folder, name, AUDIO)
+    result = tool("set", "v2.title=" + "t" * 100, name)
+    assert result.returncode == 0, result
+    assert read(os.path.join(folder, name)).endswith(AUDIO)
+    assert os.listdir(folder) == [name], os.listdir(folder)
+
+
 CASES = {f.__name__: f for f in (unicode_names_and_texts, plain_listing_is_utf8,
-                                 failures_have_status_and_one_line, help_and_version)}
+                                 failures_have_status_and_one_line, help_and_version,
+                                 output_that_cannot_be_written,
+                                 plain_show_escapes_control_characters, v1_values_that_do_not_fit,
+                                 copy_to_v2_keeps_what_v1_only_cut, symbolic_link_is_followed,
+                                 left_overs_of_dead_writers_are_removed, fifo_is_left_alone,
+                                 long_name_grows)}
 
 
 def main():
