@@ -21,9 +21,10 @@ wine_prefix_ready() {
 }
 
 # A persistent server makes each Wine process start in hundredths of a
-# second instead of seconds.
+# second instead of seconds. A server already running for this prefix (left
+# by a manual run) makes `wineserver -p` fail; that one serves as well.
 wine_server_start() {
-  wineserver -p 60
+  wineserver -p 60 2>/dev/null || true
   # Start Wine's own background processes now, detached from any pipe:
   # started by the first test, they would inherit its output pipe and keep
   # it open, so that CTest would wait for them until its timeout.
