@@ -1,6 +1,9 @@
 // The ID3v2 tag at the start of an MP3 file: versions 2.2, 2.3 and 2.4 are
 // read; every frame is kept as raw bytes and written back unless a setter
-// replaced it. The editor sees twelve text fields through the getters and
+// replaced it. What the reader cannot take as a frame (a frame with an
+// invalid ID, the unparsable rest of a tag) is kept as it stands and
+// written back after the frames; a tag that cannot be read at all is not
+// written. The editor sees twelve text fields through the getters and
 // setters; all texts are UTF-8.
 #pragma once
 
@@ -74,6 +77,12 @@ public:
     // Whether a setter changed the frames since the last Read or Write.
     bool IsModified() const { return modified; }
 
+    // The frames as the last Read or Write left them (v2.2 frames in their
+    // v2.3 form), and the bytes kept as they stand after them: frames with
+    // an invalid ID and the unparsable rest of the tag, in file order.
+    const TFrameMap& Frames() const { return frames; }
+    const std::vector<std::uint8_t>& OpaqueBytes() const { return opaque; }
+
 private:
     std::int32_t tagLength = 0;
     std::int32_t newTagLength = 0;
@@ -93,6 +102,9 @@ private:
     std::string fileName;
     std::string versionText;
     TFrameMap frames;
+    std::vector<std::uint8_t> opaque;
+    // Why Write must leave this tag alone (empty when it can be written).
+    std::string refusal;
 
     std::string titleCache, artistCache, albumCache, yearCache, commentCache, trackCache,
         genreCache, composerCache, origArtistCache, copyrightCache, encodedByCache, urlCache;
@@ -114,6 +126,8 @@ private:
     // Reading (id3v2_read.cpp).
     bool ReadExtendedHeader(const std::vector<std::uint8_t>& body, std::size_t& pos);
     void ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos, bool unsynchronisedTag);
+    void AddFrame(std::string id, const std::uint8_t* frameHeader, std::vector<std::uint8_t> data,
+                  bool unsynchronisedTag);
     std::int32_t EditedTagLength() const;
     // The version whose layout the frames in memory follow: 3 for tags read
     // as v2.2 or v2.3, 4 otherwise.

@@ -20,16 +20,21 @@ bool ReadExactly(std::istream& file, void* buffer, std::int64_t count) {
     return file.gcount() == count;
 }
 
+// Padding is only what is zero to the end of the tag.
+bool IsPadding(const std::vector<std::uint8_t>& body, std::size_t at) {
+    return std::all_of(body.begin() + static_cast<std::ptrdiff_t>(at), body.end(),
+                       [](std::uint8_t b) { return b == 0; });
+}
+
 // True when a frame ending at `at` is followed by something a tag can hold
-// there: the end of the tag, the start of the padding, or another frame.
+// there: the end of the tag, the padding, or another frame.
 bool IsFrameBoundary(const std::vector<std::uint8_t>& body, std::uint64_t at) {
     if (at > body.size()) return false;
     if (at == body.size()) return true;
     const std::size_t rest = body.size() - static_cast<std::size_t>(at);
     const std::uint8_t* next = body.data() + at;
     if (rest >= kHeaderSize && IsFrameId(next, 4)) return true;
-    return std::all_of(next, next + std::min<std::size_t>(rest, kHeaderSize),
-                       [](std::uint8_t b) { return b == 0; });
+    return IsPadding(body, static_cast<std::size_t>(at));
 }
 
 // v2.4 sizes are syncsafe, but some writers store plain ones. The plain
@@ -76,6 +81,8 @@ void TID3v2::Clear() {
     tagPresent = false;
     versionText.clear();
     frames.clear();
+    opaque.clear();
+    refusal.clear();
     for (std::string* cache :
          {&titleCache, &artistCache, &albumCache, &yearCache, &commentCache, &trackCache,
           &genreCache, &composerCache, &origArtistCache, &copyrightCache, &encodedByCache,
@@ -91,6 +98,7 @@ std::uint8_t TID3v2::WrittenVersion() const { return tagPresent && majorVersion 
 std::int32_t TID3v2::EditedTagLength() const {
     std::int64_t length = tagPresent ? kHeaderSize + extendedHeaderSize : 0;
     for (const auto& entry : frames) length += kHeaderSize + entry.second.size;
+    length += static_cast<std::int64_t>(opaque.size());
     return static_cast<std::int32_t>(length);
 }
 
@@ -144,6 +152,12 @@ void TID3v2::Read() {
     if (readable && meaning.extendedHeader) readable = ReadExtendedHeader(body, pos);
     if (readable) ScanFrames(body, pos, meaning.unsynchronised && majorVersion == 4);
     body = {};
+    // A v2.2 tag is written as v2.4, whose frames have another layout: bytes
+    // that are no frame could not be carried over.
+    if (majorVersion == 2 && !opaque.empty()) {
+        refusal = "its ID3v2.2 tag holds bytes that are no frame and cannot be carried over to "
+                  "ID3v2.4";
+    }
 
     tagLength = static_cast<std::int32_t>(kHeaderSize + pos);
     if (hasFooter) {
@@ -179,49 +193,79 @@ bool TID3v2::ReadExtendedHeader(const std::vector<std::uint8_t>& body, std::size
     return true;
 }
 
+// Walks the frames from `pos`. A frame with an invalid ID is skipped by its
+// size when that leads to another frame, the padding or the tag's end, and
+// kept as it stands; where the walk cannot go on, the rest of the tag up to
+// its trailing zero bytes is kept as it stands. `pos` ends where the
+// padding starts.
 void TID3v2::ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos,
                         bool unsynchronisedTag) {
-    const int headerSize = FrameHeaderSize(majorVersion);
+    const auto headerSize = static_cast<std::size_t>(FrameHeaderSize(majorVersion));
     const int idLength = FrameIdLength(majorVersion);
-    while (pos < body.size() && body.size() - pos >= static_cast<std::size_t>(headerSize)) {
+    while (pos < body.size() && !IsPadding(body, pos) && body.size() - pos >= headerSize) {
         const std::uint8_t* h = body.data() + pos;
-        if (!IsFrameId(h, idLength)) break;  // the padding starts here
         const std::uint64_t size = majorVersion == 4 ? V24FrameSize(body, pos)
                                                      : DecodeFrameSize(majorVersion, h + idLength);
-        // A frame that claims more than the tag holds ends the scan; what
-        // follows counts as padding.
-        if (size > body.size() - pos - static_cast<std::size_t>(headerSize)) break;
+        if (size > body.size() - pos - headerSize) break;
+        const std::uint64_t next = pos + headerSize + size;
 
-        const auto dataStart = body.begin() + static_cast<std::ptrdiff_t>(pos + headerSize);
-        TID3v2Frame frame;
-        frame.data.assign(dataStart, dataStart + static_cast<std::ptrdiff_t>(size));
-        std::string id(reinterpret_cast<const char*>(h), static_cast<std::size_t>(idLength));
-        if (majorVersion == 2) {
-            // Held in v2.3 form, so that the getters find it under its
-            // later ID; a frame without a successor keeps its own ID.
-            std::string successor = FrameIdFromV22(id);
-            if (successor == "APIC") {
-                std::vector<std::uint8_t> picture;
-                if (PictureFromV22(frame.data, picture)) {
-                    frame.data = std::move(picture);
-                } else {
-                    successor.clear();
-                }
-            }
-            if (!successor.empty()) id = successor;
-            std::memcpy(frame.header, id.data(), id.size());
-            EncodeFrameSize(3, static_cast<std::uint32_t>(size), frame.header + 4);
-        } else {
-            std::memcpy(frame.header, h, kHeaderSize);
-            // In v2.4 the tag flag means every frame is unsynchronised; the
-            // frames say so themselves from now on, because Write clears the
-            // tag flag.
-            if (unsynchronisedTag) frame.header[9] |= static_cast<std::uint8_t>(kFrameUnsynchronisedFlag24 >> 8);
+        std::string id;
+        if (IsFrameId(h, idLength)) {
+            id.assign(reinterpret_cast<const char*>(h), static_cast<std::size_t>(idLength));
+        } else if (majorVersion == 3) {
+            id = PaddedV22FrameId(h);
         }
-        std::memcpy(frame.id, id.data(), id.size());
-        frame.size = static_cast<std::int32_t>(frame.data.size());
-        frame.flags = static_cast<std::uint16_t>(frame.header[8] | (frame.header[9] << 8));
-        frames.emplace(id, std::move(frame));
-        pos += static_cast<std::size_t>(headerSize) + static_cast<std::size_t>(size);
+        if (!id.empty()) {
+            const auto dataStart = body.begin() + static_cast<std::ptrdiff_t>(pos + headerSize);
+            AddFrame(std::move(id), h,
+                     std::vector<std::uint8_t>(dataStart, dataStart + static_cast<std::ptrdiff_t>(size)),
+                     unsynchronisedTag);
+        } else {
+            // Zero bytes in the ID start no frame: what follows them is the
+            // unparsed rest.
+            const bool blankId = std::all_of(h, h + idLength, [](std::uint8_t b) { return b == 0; });
+            if (blankId || !IsFrameBoundary(body, next)) break;
+            opaque.insert(opaque.end(), h, h + headerSize + size);
+        }
+        pos = static_cast<std::size_t>(next);
     }
+    std::size_t end = body.size();
+    while (end > pos && body[end - 1] == 0) --end;
+    opaque.insert(opaque.end(), body.begin() + static_cast<std::ptrdiff_t>(pos),
+                  body.begin() + static_cast<std::ptrdiff_t>(end));
+    pos = end;
+}
+
+void TID3v2::AddFrame(std::string id, const std::uint8_t* frameHeader,
+                      std::vector<std::uint8_t> data, bool unsynchronisedTag) {
+    TID3v2Frame frame;
+    if (majorVersion == 2) {
+        // Held in v2.3 form, so that the getters find it under its later
+        // ID; a frame without a successor keeps its own ID.
+        std::string successor = FrameIdFromV22(id);
+        if (successor == "APIC") {
+            std::vector<std::uint8_t> picture;
+            if (PictureFromV22(data, picture)) {
+                data = std::move(picture);
+            } else {
+                successor.clear();
+            }
+        }
+        if (!successor.empty()) id = successor;
+        std::memcpy(frame.header, id.data(), id.size());
+        EncodeFrameSize(3, static_cast<std::uint32_t>(data.size()), frame.header + 4);
+    } else {
+        std::memcpy(frame.header, frameHeader, kHeaderSize);
+        // A v2.2 ID that a v2.3 tag carries is replaced by its successor.
+        std::memcpy(frame.header, id.data(), 4);
+        // In v2.4 the tag flag means every frame is unsynchronised; the
+        // frames say so themselves from now on, because Write clears the
+        // tag flag.
+        if (unsynchronisedTag) frame.header[9] |= static_cast<std::uint8_t>(kFrameUnsynchronisedFlag24 >> 8);
+    }
+    std::memcpy(frame.id, id.data(), id.size());
+    frame.data = std::move(data);
+    frame.size = static_cast<std::int32_t>(frame.data.size());
+    frame.flags = static_cast<std::uint16_t>(frame.header[8] | (frame.header[9] << 8));
+    frames.emplace(id, std::move(frame));
 }

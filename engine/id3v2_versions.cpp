@@ -118,6 +118,15 @@ std::string FrameIdFromV22(const std::string& id) {
     return {};
 }
 
+std::string PaddedV22FrameId(const std::uint8_t id[4]) {
+    if ((id[3] != '\0' && id[3] != ' ') || !IsFrameId(id, 3)) return {};
+    const std::string successor = FrameIdFromV22(std::string(reinterpret_cast<const char*>(id), 3));
+    // PIC and LNK hold data whose layout changed with the version; which
+    // layout such a writer used cannot be told.
+    if (successor == "APIC" || successor == "LINK") return {};
+    return successor;
+}
+
 std::string FrameIdForV24(const std::string& id) {
     if (id.size() != 4) return {};
     for (const IdPair& pair : kV23RenamedInV24) {

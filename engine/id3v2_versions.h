@@ -66,6 +66,11 @@ std::vector<std::uint8_t> Deunsynchronise(const std::uint8_t* bytes, std::size_t
 // The v2.3 ID of a v2.2 frame, or empty when v2.3 has none (such a frame
 // keeps its three-character ID and is dropped when the tag is written).
 std::string FrameIdFromV22(const std::string& id);
+// Some writers put v2.2 frames into v2.3 tags, with the three-character ID
+// padded by a zero byte or a blank. The v2.3 ID such a frame stands for,
+// when its data has the same layout in both versions; otherwise empty (the
+// frame is then kept as it stands).
+std::string PaddedV22FrameId(const std::uint8_t id[4]);
 // The v2.4 ID of a frame held in its v2.3 form, or empty when v2.4 has no
 // frame of that kind.
 std::string FrameIdForV24(const std::string& id);

@@ -56,8 +56,9 @@ std::int64_t TID3v2::OldTagRoom(std::int64_t fileLength) const {
 
 // A v2.3 tag stays v2.3; every other tag is written as v2.4.0, a v2.2 tag
 // with its frames carried over to their v2.4 successors (a frame without
-// one is dropped). The frames are written in ID order, unsynchronisation
-// of the whole tag and the footer are dropped.
+// one is dropped). The frames are written in ID order, followed by the
+// bytes kept as they stand; unsynchronisation of the whole tag and the
+// footer are dropped.
 TID3v2::TagImage TID3v2::BuildTag() const {
     TagImage image;
     const bool fromV22 = tagPresent && majorVersion == 2;
@@ -89,6 +90,9 @@ TID3v2::TagImage TID3v2::BuildTag() const {
         image.bytes.insert(image.bytes.end(), frame.header, frame.header + kHeaderSize);
         image.bytes.insert(image.bytes.end(), frame.data.begin(), frame.data.end());
     }
+    // After every frame, so that readers that stop at what they do not
+    // understand still find all the frames.
+    image.bytes.insert(image.bytes.end(), opaque.begin(), opaque.end());
     return image;
 }
 
@@ -98,6 +102,7 @@ void TID3v2::Write() {
         throw TID3Exception{UnsupportedVersionMessage(GetVersion())};
     }
     if (!modified) return;
+    if (!refusal.empty()) throw TID3Exception{RefusedWriteMessage(fileName, refusal)};
 
     TagImage image = BuildTag();
     std::fstream file(PathFromUtf8(fileName), std::ios::in | std::ios::out | std::ios::binary);
@@ -107,8 +112,9 @@ void TID3v2::Write() {
     const std::int64_t room = OldTagRoom(fileLength);
 
     // A tag without frames is not written; a tag whose frames the setters
-    // all removed is taken out of the file.
-    if (image.frames.empty()) {
+    // all removed is taken out of the file, unless it holds bytes kept as
+    // they stand.
+    if (image.frames.empty() && opaque.empty()) {
         if (tagPresent) {
             WriteReplacement(file, nullptr, 0, room, fileLength);
             Clear();

@@ -137,9 +137,14 @@ std::vector<ReadCase> ReadCases() {
          "2.4.0", {{"title", "Second"}, {"artist", "A"}}},
         {"first_of_two_frames", Tag(4, 0, Frame("TIT2", Text("One")) + Frame("TIT2", Text("Two"))),
          "2.4.0", {{"title", "One"}}},
-        {"invalid_id_starts_the_padding",
+        // The frame with the invalid ID is skipped by its size, not taken
+        // for the start of the padding.
+        {"invalid_id_is_skipped",
          Tag(4, 0, Frame("TIT2", Text("Title")) + Frame("tALB", Text("x")) + Frame("TPE1", Text("A"))),
-         "2.4.0", {{"title", "Title"}}},
+         "2.4.0", {{"title", "Title"}, {"artist", "A"}}},
+        {"v22_ids_padded_in_a_v23_tag",
+         Tag(3, 0, Frame("TT2\0"s, Text("Title"), 3) + Frame("TP1 ", Text("Artist"), 3)), "2.3.0",
+         {{"title", "Title"}, {"artist", "Artist"}}},
         {"header_only", Tag(4, 0, ""), "2.4.0", {}},
     };
 }

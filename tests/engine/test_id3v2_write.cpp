@@ -349,7 +349,8 @@ TEST(Id3v2Write, UnsynchronisationAndUndecodedFrames) {
 }
 
 // A tag that claims more than the file holds: only what the file holds is
-// the old tag's room, and nothing that was never read is written back.
+// the old tag's room; the cut-off frame header at its end is kept as it
+// stands, and nothing that was never read is written back.
 TEST(Id3v2Write, AfterTruncatedTagOnlyTheBytesInTheFileCount) {
     TempDir dir;
     const std::string truncated =
@@ -359,15 +360,16 @@ TEST(Id3v2Write, AfterTruncatedTagOnlyTheBytesInTheFileCount) {
     tag.SetTitle("New");
     tag.Write();
     std::string content = TempDir::ReadFile(name);
-    EXPECT_EQ(content.size(), truncated.size());
-    EXPECT_EQ(content.substr(6, 4), Syncsafe(static_cast<std::uint32_t>(truncated.size() - 10)));
+    EXPECT_EQ(content, "ID3\x04\0\0"s + Syncsafe(static_cast<std::uint32_t>(truncated.size() - 10)) +
+                           Frame("TIT2", Text("New")) + "TALB\x01\x02"s + std::string(2, '\0'));
     EXPECT_EQ(ReadTag(name).GetTitle(), "New");
 
     ReadTag grow(dir.Write("t.mp3", truncated));
     grow.SetTitle(std::string(100, 'x'));
     grow.Write();
     content = TempDir::ReadFile(name);
-    EXPECT_EQ(content.size(), 10 + 10 + 101 + 512u);
+    EXPECT_EQ(content.size(), 10 + 10 + 101 + 6 + 512u);
+    EXPECT_EQ(content.substr(121, 6), "TALB\x01\x02"s);
     EXPECT_EQ(ReadTag(name).GetTitle(), std::string(100, 'x'));
 }
 

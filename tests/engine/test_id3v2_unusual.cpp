@@ -1,0 +1,125 @@
+// Tags as real taggers and damaged files leave them: whatever the reader
+// does not understand survives an edit byte for byte, or the edit is
+// refused and the file stays as it was.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/id3v2.h"
+#include "expect_message.h"
+#include "id3v2_fixtures.h"
+#include "test_files.h"
+
+using namespace std::string_literals;
+using namespace id3v2_fixtures;
+using testing_files::TempDir;
+
+namespace {
+
+const std::string kPicture = "\0image/jpeg\0\x03\0"s + std::string(200, '\xD8');
+
+struct KeepCase {
+    std::string name;
+    std::string tag;                 // the tag as the file holds it; audio and ID3v1 follow
+    std::vector<std::string> kept;   // bytes that must stand unchanged in the rewritten tag
+    std::vector<std::string> frames; // IDs in the rewritten tag: the kept bytes after the frames
+    std::map<std::string, std::string> fields;  // fields that read back besides the new title
+};
+
+void PrintTo(const KeepCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<KeepCase> KeepCases() {
+    const std::string tit2 = Frame("TIT2", Text("Old"), 3);
+    const std::string apic = Frame("APIC", kPicture, 3);
+    const std::string tpe1 = Frame("TPE1", Text("Artist"), 3);
+    const std::string tcmp = Frame("TCMp", Text("1"), 3);
+    return {
+        // A lower-case ID (written by some iTunes versions) used to end the
+        // walk: every frame after it was taken for padding.
+        {"invalid_id_in_the_middle", Tag(3, 0, tit2 + tcmp + apic + tpe1, 40),
+         {tcmp, apic, tpe1}, {"APIC", "TIT2", "TPE1", "TCMp"}, {{"artist", "Artist"}}},
+        {"blank_in_the_id", Tag(3, 0, tit2 + Frame("XYZ ", "private", 3) + tpe1, 40),
+         {Frame("XYZ ", "private", 3), tpe1}, {"TIT2", "TPE1", "XYZ "}, {{"artist", "Artist"}}},
+        {"junk_id_whose_size_leads_to_a_frame",
+         Tag(3, 0, tit2 + "\x01\xFE\x80\x7F"s + BigEndian(3, 4) + "\0\0abc"s + tpe1, 40),
+         {"\x01\xFE\x80\x7F"s + BigEndian(3, 4) + "\0\0abc"s, tpe1}, {"TIT2", "TPE1"},
+         {{"artist", "Artist"}}},
+        // Nothing after the junk can be walked: the rest of the tag stays.
+        {"junk_whose_size_leads_nowhere",
+         Tag(3, 0, tit2 + tpe1 + "\x01\xFE\x80\x7F\xFF\xFF\0\x10garbage"s + apic, 40),
+         {tpe1, "\x01\xFE\x80\x7F\xFF\xFF\0\x10garbage"s + apic}, {"TIT2", "TPE1"},
+         {{"artist", "Artist"}}},
+        {"frame_larger_than_the_tag",
+         Tag(3, 0, tit2 + tpe1 + "TALB"s + BigEndian(5000, 4) + "\0\0\0Album"s),
+         {tpe1, "TALB"s + BigEndian(5000, 4) + "\0\0\0Album"s}, {"TIT2", "TPE1"},
+         {{"artist", "Artist"}}},
+        {"zero_bytes_then_junk", Tag(3, 0, tit2 + tpe1 + std::string(20, '\0') + "junk"),
+         {tpe1, std::string(20, '\0') + "junk"}, {"TIT2", "TPE1"}, {{"artist", "Artist"}}},
+        {"v24_invalid_id_in_the_middle",
+         Tag(4, 0, Frame("TIT2", Text("Old")) + Frame("tALB", Text("x")) + Frame("TPE1", Text("A")), 30),
+         {Frame("tALB", Text("x")), Frame("TPE1", Text("A"))}, {"TIT2", "TPE1"}, {{"artist", "A"}}},
+        // iTunes wrote v2.2 frames into v2.3 tags with the ID padded; they
+        // are read, and written under their v2.3 IDs.
+        {"v22_ids_padded_in_a_v23_tag",
+         Tag(3, 0, Frame("TT2\0"s, Text("Old"), 3) + Frame("TP1 ", Text("Artist"), 3) +
+                       Frame("TAL\0"s, Text("Album"), 3) + Frame("PIC\0"s, "\0JPG\x03\0data"s, 3),
+             40),
+         {Frame("TALB", Text("Album"), 3), Frame("PIC\0"s, "\0JPG\x03\0data"s, 3)},
+         {"TALB", "TIT2", "TPE1", "PIC\0"s}, {{"artist", "Artist"}, {"album", "Album"}}},
+    };
+}
+
+}  // namespace
+
+class Id3v2KeepsWhatItCannotRead : public ::testing::TestWithParam<KeepCase> {};
+
+// In place and grown: the edited field changes; the audio, the ID3v1 block
+// and every byte named in `kept` stay as they were.
+TEST_P(Id3v2KeepsWhatItCannotRead, OnEveryWritePath) {
+    const KeepCase& c = GetParam();
+    const std::string tail = Audio() + Id3v1Block();
+    TempDir dir;
+    for (const std::string& title : {"New"s, std::string(600, 'N')}) {
+        const std::string name = dir.Write("k.mp3", c.tag + tail);
+        TID3v2 tag(name);
+        tag.Read();
+        tag.SetTitle(title);
+        tag.Write();
+        const std::string content = TempDir::ReadFile(name);
+        const ParsedTag parsed = ParseTag(content);
+        EXPECT_EQ(parsed.afterTag, tail) << title.size();
+        const std::string written = content.substr(0, content.size() - tail.size());
+        for (const std::string& bytes : c.kept) {
+            EXPECT_NE(written.find(bytes), std::string::npos) << title.size();
+        }
+        EXPECT_EQ(FrameIds(parsed), c.frames) << title.size();
+
+        TID3v2 back(name);
+        back.Read();
+        EXPECT_EQ(back.GetTitle(), title);
+        for (const auto& [field, value] : c.fields) EXPECT_EQ(Field(back, field), value) << field;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Id3v2KeepsWhatItCannotRead, ::testing::ValuesIn(KeepCases()),
+                         [](const ::testing::TestParamInfo<KeepCase>& c) { return c.param.name; });
+
+// Bytes kept as they stand cannot go into the v2.4 tag a v2.2 tag becomes:
+// the edit is refused and the file left as it was.
+TEST(Id3v2Refuses, V22TagWithBytesThatAreNoFrame) {
+    TempDir dir;
+    const std::string content =
+        Tag(2, 0, Frame22("TT2", Text("Old")) + "\x01\x02\x03\x04\x05\x06junk"s, 20) + Audio();
+    const std::string name = dir.Write("r.mp3", content);
+    TID3v2 tag(name);
+    tag.Read();
+    EXPECT_EQ(tag.GetTitle(), "Old");
+    tag.SetTitle("New");
+    ExpectMessage([&] { tag.Write(); },
+                  "Can't write the file " + name +
+                      ": its ID3v2.2 tag holds bytes that are no frame and cannot be carried over "
+                      "to ID3v2.4!");
+    EXPECT_EQ(TempDir::ReadFile(name), content);
+}
