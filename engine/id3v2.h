@@ -125,6 +125,7 @@ private:
 
     // Reading (id3v2_read.cpp).
     bool ReadExtendedHeader(const std::vector<std::uint8_t>& body, std::size_t& pos);
+    bool FrameStartsAt(const std::vector<std::uint8_t>& body, std::size_t pos) const;
     void ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos, bool unsynchronisedTag);
     void AddFrame(std::string id, const std::uint8_t* frameHeader, std::vector<std::uint8_t> data,
                   bool unsynchronisedTag);

@@ -147,10 +147,17 @@ void TID3v2::Read() {
         body = Deunsynchronise(body.data(), body.size());
     }
 
+    // A tag whose frames cannot be found reads as empty and is not written:
+    // a new tag in its place would wipe what it holds.
     std::size_t pos = 0;
-    bool readable = !meaning.compressed;
-    if (readable && meaning.extendedHeader) readable = ReadExtendedHeader(body, pos);
-    if (readable) ScanFrames(body, pos, meaning.unsynchronised && majorVersion == 4);
+    if (meaning.compressed) {
+        refusal = "its ID3v2.2 tag is marked as compressed, and no compression scheme was ever "
+                  "defined for it";
+    } else if (meaning.extendedHeader && !ReadExtendedHeader(body, pos)) {
+        refusal = "its ID3v2 tag announces an extended header that cannot be read";
+    } else {
+        ScanFrames(body, pos, meaning.unsynchronised && majorVersion == 4);
+    }
     body = {};
     // A v2.2 tag is written as v2.4, whose frames have another layout: bytes
     // that are no frame could not be carried over.
@@ -178,19 +185,30 @@ void TID3v2::Read() {
     newTagLength = EditedTagLength();
 }
 
+// Finds where the frames start after the tag header when the flag says an
+// extended header comes first. Some taggers set the flag without writing
+// the block: when its length cannot be right and a frame stands right
+// after the tag header, the frames start there. False when neither holds.
 bool TID3v2::ReadExtendedHeader(const std::vector<std::uint8_t>& body, std::size_t& pos) {
     const std::uint64_t length = body.size() >= 4 ? ExtendedHeaderLength(majorVersion, body.data()) : 0;
-    if (length < 4 || length > body.size()) {
-        // Without a sound length the frames cannot be found; the tag reads
-        // as empty and is written back without this block.
-        flags = static_cast<std::uint8_t>(flags & ~kTagExtendedHeaderFlag);
-        return false;
+    const std::uint64_t shortest = majorVersion == 3 ? 10 : 6;
+    if (length >= shortest && length <= body.size() && IsFrameBoundary(body, length)) {
+        hasExtendedHeader = true;
+        extendedHeaderSize = static_cast<std::int32_t>(length);
+        extendedHeader.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(length));
+        pos = static_cast<std::size_t>(length);
+        return true;
     }
-    hasExtendedHeader = true;
-    extendedHeaderSize = static_cast<std::int32_t>(length);
-    extendedHeader.assign(body.begin(), body.begin() + static_cast<std::ptrdiff_t>(length));
-    pos = static_cast<std::size_t>(length);
-    return true;
+    flags = static_cast<std::uint8_t>(flags & ~kTagExtendedHeaderFlag);
+    pos = 0;
+    return FrameStartsAt(body, 0);
+}
+
+bool TID3v2::FrameStartsAt(const std::vector<std::uint8_t>& body, std::size_t pos) const {
+    if (body.size() - pos < kHeaderSize || !IsFrameId(body.data() + pos, 4)) return false;
+    const std::uint64_t size = majorVersion == 4 ? V24FrameSize(body, pos)
+                                                 : DecodeFrameSize(majorVersion, body.data() + pos + 4);
+    return IsFrameBoundary(body, pos + kHeaderSize + size);
 }
 
 // Walks the frames from `pos`. A frame with an invalid ID is skipped by its

@@ -60,6 +60,13 @@ std::vector<KeepCase> KeepCases() {
         {"v24_invalid_id_in_the_middle",
          Tag(4, 0, Frame("TIT2", Text("Old")) + Frame("tALB", Text("x")) + Frame("TPE1", Text("A")), 30),
          {Frame("tALB", Text("x")), Frame("TPE1", Text("A"))}, {"TIT2", "TPE1"}, {{"artist", "A"}}},
+        // Some taggers set the extended header flag and write no extended
+        // header: the tag used to read as empty and the next edit wiped it.
+        {"extended_header_flag_without_the_header_v23", Tag(3, 0x40, apic + tit2 + tpe1, 40),
+         {apic, tpe1}, {"APIC", "TIT2", "TPE1"}, {{"artist", "Artist"}}},
+        {"extended_header_flag_without_the_header_v24",
+         Tag(4, 0x40, Frame("TIT2", Text("Old")) + Frame("TPE1", Text("A")), 40),
+         {Frame("TPE1", Text("A"))}, {"TIT2", "TPE1"}, {{"artist", "A"}}},
         // iTunes wrote v2.2 frames into v2.3 tags with the ID padded; they
         // are read, and written under their v2.3 IDs.
         {"v22_ids_padded_in_a_v23_tag",
@@ -106,20 +113,50 @@ TEST_P(Id3v2KeepsWhatItCannotRead, OnEveryWritePath) {
 INSTANTIATE_TEST_SUITE_P(Cases, Id3v2KeepsWhatItCannotRead, ::testing::ValuesIn(KeepCases()),
                          [](const ::testing::TestParamInfo<KeepCase>& c) { return c.param.name; });
 
-// Bytes kept as they stand cannot go into the v2.4 tag a v2.2 tag becomes:
-// the edit is refused and the file left as it was.
-TEST(Id3v2Refuses, V22TagWithBytesThatAreNoFrame) {
+struct RefusalCase {
+    std::string name;
+    std::string tag;
+    std::string title;   // what the title reads as
+    std::string reason;  // the end of the message
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class Id3v2Refuses : public ::testing::TestWithParam<RefusalCase> {};
+
+// A tag whose frames cannot be found, or whose bytes cannot be carried
+// over, is not written: the edit is refused with the reason and the file
+// stays as it was. Removing the tag still works.
+TEST_P(Id3v2Refuses, TheEditAndLeavesTheFile) {
+    const RefusalCase& c = GetParam();
     TempDir dir;
-    const std::string content =
-        Tag(2, 0, Frame22("TT2", Text("Old")) + "\x01\x02\x03\x04\x05\x06junk"s, 20) + Audio();
+    const std::string content = c.tag + Audio() + Id3v1Block();
     const std::string name = dir.Write("r.mp3", content);
     TID3v2 tag(name);
     tag.Read();
-    EXPECT_EQ(tag.GetTitle(), "Old");
+    EXPECT_EQ(tag.GetTitle(), c.title);
     tag.SetTitle("New");
-    ExpectMessage([&] { tag.Write(); },
-                  "Can't write the file " + name +
-                      ": its ID3v2.2 tag holds bytes that are no frame and cannot be carried over "
-                      "to ID3v2.4!");
+    ExpectMessage([&] { tag.Write(); }, "Can't write the file " + name + ": " + c.reason + "!");
     EXPECT_EQ(TempDir::ReadFile(name), content);
+    tag.RemoveTag();
+    EXPECT_EQ(TempDir::ReadFile(name), Audio() + Id3v1Block());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Id3v2Refuses,
+    ::testing::Values(
+        RefusalCase{"v22_tag_with_bytes_that_are_no_frame",
+                    Tag(2, 0, Frame22("TT2", Text("Old")) + "\x01\x02\x03\x04\x05\x06junk"s, 20),
+                    "Old",
+                    "its ID3v2.2 tag holds bytes that are no frame and cannot be carried over to "
+                    "ID3v2.4"},
+        RefusalCase{"compressed_v22_tag", Tag(2, 0x40, Frame22("TT2", Text("Old")), 20), "",
+                    "its ID3v2.2 tag is marked as compressed, and no compression scheme was ever "
+                    "defined for it"},
+        RefusalCase{"extended_header_that_cannot_be_read_v23",
+                    Tag(3, 0x40, "\0\0\x10\0junk"s + Frame("TIT2", Text("Old"), 3), 20), "",
+                    "its ID3v2 tag announces an extended header that cannot be read"},
+        RefusalCase{"extended_header_that_cannot_be_read_v24",
+                    Tag(4, 0x40, Syncsafe(5000) + "\x01\0"s + Frame("TIT2", Text("Old")), 20), "",
+                    "its ID3v2 tag announces an extended header that cannot be read"}),
+    [](const ::testing::TestParamInfo<RefusalCase>& c) { return c.param.name; });
