@@ -43,6 +43,9 @@ public:
     // Writes the edited tag: in place when it fits the old tag's room,
     // otherwise through a temporary file that atomically replaces the file.
     void Write() override;
+    // Takes the tag out of the file as the file holds it now, also one that
+    // Read could not read (or when Read was never called). Does nothing
+    // when the last Read found no tag.
     void RemoveTag();
 
     // Field access. A getter returns empty text for a missing frame
@@ -99,6 +102,7 @@ private:
     std::uint8_t footer[10] = {};
     bool modified = false;
     bool tagPresent = false;
+    bool readDone = false;  // the last Read succeeded (or a write left the object in step)
     std::string fileName;
     std::string versionText;
     TFrameMap frames;

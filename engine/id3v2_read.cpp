@@ -79,6 +79,7 @@ void TID3v2::Clear() {
     std::memset(footer, 0, sizeof footer);
     modified = false;
     tagPresent = false;
+    readDone = false;
     versionText.clear();
     frames.clear();
     opaque.clear();
@@ -112,11 +113,17 @@ void TID3v2::Read() {
     const std::int64_t fileLength = file.tellg();
     file.seekg(0);
     if (fileLength < 0 || !file) throw TID3Exception{OpenFailureMessage(fileName)};
-    if (fileLength < kHeaderSize) return;
+    if (fileLength < kHeaderSize) {
+        readDone = true;
+        return;
+    }
 
     std::uint8_t head[kHeaderSize];
     if (!ReadExactly(file, head, kHeaderSize)) throw TID3Exception{OpenFailureMessage(fileName)};
-    if (head[0] != 'I' || head[1] != 'D' || head[2] != '3') return;
+    if (head[0] != 'I' || head[1] != 'D' || head[2] != '3') {
+        readDone = true;
+        return;
+    }
 
     std::memcpy(header, head, kHeaderSize);
     majorVersion = head[3];
@@ -130,10 +137,10 @@ void TID3v2::Read() {
     if (!IsSupportedMajorVersion(majorVersion)) {
         tagLength = newTagLength = kHeaderSize;
         paddingLength = tagSize;
+        readDone = true;
         return;
     }
     const TagFlagMeaning meaning = TagFlagsOf(majorVersion, flags);
-    hasFooter = meaning.footer;
 
     // Only what the file holds is read: a tag size beyond the end of the
     // file leaves the missing part to count as padding.
@@ -166,23 +173,25 @@ void TID3v2::Read() {
                   "ID3v2.4";
     }
 
+    // A footer is taken only where "3DI" stands: some writers set the flag
+    // without one, and the ten bytes after their tag are audio. A footer
+    // cut off by the end of the file counts with what the file holds of it.
+    if (meaning.footer && tagEnd + 3 <= fileLength) {
+        const std::int64_t count = std::min<std::int64_t>(kFooterSize, fileLength - tagEnd);
+        if (!ReadExactly(file, footer, count)) throw TID3Exception{OpenFailureMessage(fileName)};
+        hasFooter = std::memcmp(footer, "3DI", 3) == 0;
+        if (!hasFooter) std::memset(footer, 0, sizeof footer);
+    }
+
     tagLength = static_cast<std::int32_t>(kHeaderSize + pos);
-    if (hasFooter) {
-        if (tagLength != tagEnd) {
-            tagLength = static_cast<std::int32_t>(tagEnd);
-            newTagLength = paddingLength = 0;
-            throw TID3Exception{kFooterAndPaddingMessage};
-        }
-        // A footer cut off by the end of the file is simply missing; Write
-        // drops the footer anyway.
-        if (tagEnd + kFooterSize <= fileLength && !ReadExactly(file, footer, kFooterSize)) {
-            throw TID3Exception{OpenFailureMessage(fileName)};
-        }
-        paddingLength = 0;
-    } else {
-        paddingLength = static_cast<std::int32_t>(tagEnd - tagLength);
+    paddingLength = static_cast<std::int32_t>(tagEnd - tagLength);
+    if (hasFooter && paddingLength != 0 && refusal.empty()) {
+        tagLength = static_cast<std::int32_t>(tagEnd);
+        newTagLength = paddingLength = 0;
+        throw TID3Exception{kFooterAndPaddingMessage};
     }
     newTagLength = EditedTagLength();
+    readDone = true;
 }
 
 // Finds where the frames start after the tag header when the flag says an

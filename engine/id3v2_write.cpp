@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/decimal.h"
 #include "engine/durable_file.h"
 #include "engine/file_access.h"
 #include "engine/id3v2_versions.h"
@@ -37,6 +38,17 @@ bool WriteZeros(std::fstream& file, std::int64_t count) {
         count -= step;
     }
     return static_cast<bool>(file);
+}
+
+// Whether a footer ("3DI") stands at `position`.
+bool FooterAt(std::fstream& file, std::int64_t position) {
+    char magic[3] = {};
+    file.clear();
+    file.seekg(position);
+    file.read(magic, 3);
+    const bool found = file.gcount() == 3 && std::memcmp(magic, "3DI", 3) == 0;
+    file.clear();
+    return found;
 }
 
 void SetTagSize(std::vector<std::uint8_t>& tag, std::uint32_t size) {
@@ -118,6 +130,7 @@ void TID3v2::Write() {
         if (tagPresent) {
             WriteReplacement(file, nullptr, 0, room, fileLength);
             Clear();
+            readDone = true;
         }
         modified = false;
         return;
@@ -201,28 +214,37 @@ void TID3v2::Adopt(TagImage& image, std::int64_t padding) {
     tagLength = newTagLength = length;
     paddingLength = static_cast<std::int32_t>(padding);
     tagPresent = true;
+    readDone = true;
     modified = false;
     GetVersion();
 }
 
 void TID3v2::RemoveTag() {
-    if (!tagPresent) return;
-    if (!IsSupportedMajorVersion(majorVersion)) {
-        throw TID3Exception{UnsupportedVersionMessage(GetVersion())};
-    }
+    if (fileName.empty()) throw TID3Exception{kNoFileMessage};
+    if (readDone && !tagPresent) return;
     std::fstream file(PathFromUtf8(fileName), std::ios::in | std::ios::out | std::ios::binary);
     if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
     const std::int64_t fileLength = FileLengthOf(file);
     if (fileLength < 0) throw TID3Exception{WriteFailureMessage(fileName)};
 
-    // Only a tag that is still there is stripped, so that calling this
-    // twice never cuts into the audio.
-    char magic[3] = {};
+    // The tag goes as the file holds it now, not as the last Read saw it:
+    // a file changed since loses exactly its tag, and calling this twice
+    // never cuts into the audio.
+    std::uint8_t head[kHeaderSize] = {};
+    file.clear();
     file.seekg(0);
-    file.read(magic, 3);
-    if (file.gcount() == 3 && std::memcmp(magic, "ID3", 3) == 0) {
-        WriteReplacement(file, nullptr, 0, OldTagRoom(fileLength), fileLength);
+    file.read(reinterpret_cast<char*>(head), kHeaderSize);
+    if (file.gcount() == kHeaderSize && std::memcmp(head, "ID3", 3) == 0) {
+        if (!IsSupportedMajorVersion(head[3])) {
+            throw TID3Exception{UnsupportedVersionMessage("2." + IntToDecimal(head[3]) + "." +
+                                                          IntToDecimal(head[4]))};
+        }
+        const std::int64_t end = kHeaderSize + static_cast<std::int64_t>(DecodeSyncsafe(head + 6));
+        std::int64_t room = end;
+        if (TagFlagsOf(head[3], head[5]).footer && FooterAt(file, end)) room += kFooterSize;
+        WriteReplacement(file, nullptr, 0, std::min(room, fileLength), fileLength);
     }
     // The object now describes a file without a tag.
     Clear();
+    readDone = true;
 }

@@ -217,18 +217,11 @@ TEST(Id3v2Read, Failures) {
     EXPECT_EQ(tag.GetTitle(), "Opened");
 }
 
-TEST(Id3v2Read, FooterWithPaddingOrCutShortIsAFormatError) {
+TEST(Id3v2Read, FooterWithPaddingIsAFormatError) {
     const std::string footerOf16 = "3DI\x04\0\x10"s + Syncsafe(16);
-    const std::string cases[] = {
-        Tag(4, 0x10, Frame("TIT2", Text("Title")), 4) + footerOf16,
-        Tag(4, 0x10, Frame("TIT2", Text("Title"))).substr(0, 20),
-    };
     TempDir dir;
-    for (const std::string& content : cases) {
-        TID3v2 tag(dir.Write("f.mp3", content));
-        ExpectMessage([&] { tag.Read(); },
-                      "Frame format error:Have tag foot and padding together!");
-    }
+    TID3v2 tag(dir.Write("f.mp3", Tag(4, 0x10, Frame("TIT2", Text("Title")), 4) + footerOf16));
+    ExpectMessage([&] { tag.Read(); }, "Frame format error:Have tag foot and padding together!");
 }
 
 // Bad input never crashes, hangs or allocates beyond the file: the scan
@@ -255,6 +248,8 @@ TEST(Id3v2Read, BadInputReadsAsFarAsItSoundlyCan) {
         {"extended header beyond the tag", Tag(4, 0x40, Syncsafe(5000) + Frame("TIT2", Text("T"))), ""},
         {"extended header of 4 GiB", Tag(3, 0x40, "\xFF\xFF\xFF\xFF"s + Frame("TIT2", Text("T"), 3)), ""},
         {"extended header too short", Tag(4, 0x40, "\0\0"s), ""},
+        // Where no "3DI" stands the footer flag is ignored.
+        {"footer flag on a tag cut short", Tag(4, 0x10, Frame("TIT2", Text("Title"))).substr(0, 20), ""},
         {"only 0xFF", "ID3\x04\0\0"s + Syncsafe(100) + std::string(100, '\xFF'), ""},
         {"random frames", garbage, nullptr},
         {"COMM of one byte", Tag(4, 0, Frame("COMM", "\x01"s) + Frame("WXXX", "\x01"s)), ""},

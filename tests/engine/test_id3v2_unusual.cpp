@@ -67,6 +67,14 @@ std::vector<KeepCase> KeepCases() {
         {"extended_header_flag_without_the_header_v24",
          Tag(4, 0x40, Frame("TIT2", Text("Old")) + Frame("TPE1", Text("A")), 40),
          {Frame("TPE1", Text("A"))}, {"TIT2", "TPE1"}, {{"artist", "A"}}},
+        // A footer flag with no footer behind the tag: the ten bytes after
+        // the tag are audio, not a footer to be overwritten.
+        {"footer_flag_without_a_footer",
+         Tag(4, 0x10, Frame("TIT2", Text("Old")) + Frame("TPE1", Text("A"))),
+         {Frame("TPE1", Text("A"))}, {"TIT2", "TPE1"}, {{"artist", "A"}}},
+        {"footer_flag_without_a_footer_and_padding",
+         Tag(4, 0x10, Frame("TIT2", Text("Old")) + Frame("TPE1", Text("A")), 30),
+         {Frame("TPE1", Text("A"))}, {"TIT2", "TPE1"}, {{"artist", "A"}}},
         // iTunes wrote v2.2 frames into v2.3 tags with the ID padded; they
         // are read, and written under their v2.3 IDs.
         {"v22_ids_padded_in_a_v23_tag",
@@ -160,3 +168,22 @@ INSTANTIATE_TEST_SUITE_P(
                     Tag(4, 0x40, Syncsafe(5000) + "\x01\0"s + Frame("TIT2", Text("Old")), 20), "",
                     "its ID3v2 tag announces an extended header that cannot be read"}),
     [](const ::testing::TestParamInfo<RefusalCase>& c) { return c.param.name; });
+
+// A tag with a footer and padding is refused by Read, but removing it takes
+// out the tag, its padding and its footer, and nothing else.
+TEST(Id3v2Remove, TagThatCannotBeReadIsRemovedWhole) {
+    TempDir dir;
+    const std::string tail = Audio() + Id3v1Block();
+    const std::string footer = "3DI\x04\0\x10"s + Syncsafe(15 + 20);
+    const std::string name =
+        dir.Write("f.mp3", Tag(4, 0x10, Frame("TIT2", Text("Title")), 20) + footer + tail);
+    TID3v2 tag(name);
+    ExpectMessage([&] { tag.Read(); }, "Frame format error:Have tag foot and padding together!");
+    tag.RemoveTag();
+    EXPECT_EQ(TempDir::ReadFile(name), tail);
+
+    // Without a Read first, as the command-line tool strips.
+    const std::string again = dir.Write("g.mp3", Tag(4, 0x10, Frame("TIT2", Text("T"))) + footer + tail);
+    TID3v2(again).RemoveTag();
+    EXPECT_EQ(TempDir::ReadFile(again), tail);
+}
