@@ -97,7 +97,8 @@ std::uint8_t TID3v2::FrameVersion() const { return tagPresent && majorVersion <=
 std::uint8_t TID3v2::WrittenVersion() const { return tagPresent && majorVersion == 3 ? 3 : 4; }
 
 std::int32_t TID3v2::EditedTagLength() const {
-    std::int64_t length = tagPresent ? kHeaderSize + extendedHeaderSize : 0;
+    // The extended header is not written back.
+    std::int64_t length = tagPresent ? kHeaderSize : 0;
     for (const auto& entry : frames) length += kHeaderSize + entry.second.size;
     length += static_cast<std::int64_t>(opaque.size());
     return static_cast<std::int32_t>(length);

@@ -69,8 +69,9 @@ std::int64_t TID3v2::OldTagRoom(std::int64_t fileLength) const {
 // A v2.3 tag stays v2.3; every other tag is written as v2.4.0, a v2.2 tag
 // with its frames carried over to their v2.4 successors (a frame without
 // one is dropped). The frames are written in ID order, followed by the
-// bytes kept as they stand; unsynchronisation of the whole tag and the
-// footer are dropped.
+// bytes kept as they stand; unsynchronisation of the whole tag, the footer
+// and the extended header are dropped (its CRC and padding size would no
+// longer be true of the rewritten tag).
 TID3v2::TagImage TID3v2::BuildTag() const {
     TagImage image;
     const bool fromV22 = tagPresent && majorVersion == 2;
@@ -80,7 +81,6 @@ TID3v2::TagImage TID3v2::BuildTag() const {
         image.revision = revision;
         image.flags = static_cast<std::uint8_t>(
             flags & ~(kTagUnsynchronisedFlag | kTagFooterFlag | kTagExtendedHeaderFlag));
-        if (hasExtendedHeader) image.flags |= kTagExtendedHeaderFlag;
     }
     for (const auto& [key, frame] : frames) {
         const std::string id = fromV22 ? FrameIdForV24(key) : key;
@@ -94,9 +94,6 @@ TID3v2::TagImage TID3v2::BuildTag() const {
     }
 
     image.bytes = {'I', 'D', '3', image.majorVersion, image.revision, image.flags, 0, 0, 0, 0};
-    if (keepsVersion && hasExtendedHeader) {
-        image.bytes.insert(image.bytes.end(), extendedHeader.begin(), extendedHeader.end());
-    }
     for (const auto& entry : image.frames) {
         const TID3v2Frame& frame = entry.second;
         image.bytes.insert(image.bytes.end(), frame.header, frame.header + kHeaderSize);
@@ -201,11 +198,9 @@ void TID3v2::Adopt(TagImage& image, std::int64_t padding) {
     majorVersion = image.majorVersion;
     revision = image.revision;
     flags = image.flags;
-    if (!(flags & kTagExtendedHeaderFlag)) {
-        hasExtendedHeader = false;
-        extendedHeader.clear();
-        extendedHeaderSize = 0;
-    }
+    hasExtendedHeader = false;
+    extendedHeader.clear();
+    extendedHeaderSize = 0;
     tagSize = static_cast<std::int32_t>(length + padding - kHeaderSize);
     std::memcpy(header, image.bytes.data(), kHeaderSize);
     EncodeSyncsafe(static_cast<std::uint32_t>(tagSize), header + 6);

@@ -319,11 +319,14 @@ TEST(Id3v2Write, UnsynchronisationAndUndecodedFrames) {
          {{"TALB", 0, 0x09, compressed}, {"TCOM", 0, 0x04, "\x81secret"s}}, 0},
         {"v2.3 compressed frame keeps raw bytes and flags",
          Tag(3, 0, Frame("TALB", compressed, 3, 0, 0x80)), {{"TALB", 0, 0x80, compressed}}, 0},
-        {"extended header v2.3 stays",
-         Tag(3, 0x40, BigEndian(6, 4) + "\0\0\0\0\0\x10"s + Frame("TIT2", Text("Old"), 3), 16), {},
-         0x40},
-        {"extended header v2.4 stays",
-         Tag(4, 0x40, Syncsafe(6) + "\x01\x00"s + Frame("TIT2", Text("Old")), 16), {}, 0x40},
+        // Its CRC and padding size would be stale after a rewrite.
+        {"extended header v2.3 with a CRC is dropped",
+         Tag(3, 0x40, BigEndian(10, 4) + "\x80\0\0\0\0\x10\x12\x34\x56\x78"s +
+                          Frame("TPE1", Text("A"), 3) + Frame("TIT2", Text("Old"), 3), 16),
+         {{"TPE1", 0, 0, Text("A")}}, 0},
+        {"extended header v2.4 is dropped",
+         Tag(4, 0x40, Syncsafe(6) + "\x01\x00"s + Frame("TPE1", Text("A")) + Frame("TIT2", Text("Old")), 16),
+         {{"TPE1", 0, 0, Text("A")}}, 0},
     };
     for (const auto& c : cases) {
         for (const std::string& title : {"New"s, std::string(600, 'N')}) {  // in place, then grown
@@ -339,9 +342,7 @@ TEST(Id3v2Write, UnsynchronisationAndUndecodedFrames) {
                 EXPECT_EQ(written->data, f.data) << c.name;
                 EXPECT_EQ(written->formatFlags, f.formatFlags) << c.name;
             }
-            if (c.flagsAfter & 0x40) {
-                EXPECT_EQ(parsed.extendedHeader, c.tag.substr(10, parsed.major == 3 ? 10 : 6)) << c.name;
-            }
+            EXPECT_EQ(parsed.extendedHeader, "") << c.name;
             EXPECT_EQ(parsed.afterTag, Audio()) << c.name;
             EXPECT_EQ(ReadTag(name).GetTitle(), title) << c.name;
         }
