@@ -271,10 +271,12 @@ void TID3v2::AddFrame(std::string id, const std::uint8_t* frameHeader,
         // Held in v2.3 form, so that the getters find it under its later
         // ID; a frame without a successor keeps its own ID.
         std::string successor = FrameIdFromV22(id);
-        if (successor == "APIC") {
-            std::vector<std::uint8_t> picture;
-            if (PictureFromV22(data, picture)) {
-                data = std::move(picture);
+        std::vector<std::uint8_t> converted;
+        if (successor == "APIC" || successor == "LINK") {
+            const bool ok = successor == "APIC" ? PictureFromV22(data, converted)
+                                                : LinkFromV22(data, converted);
+            if (ok) {
+                data = std::move(converted);
             } else {
                 successor.clear();
             }

@@ -83,31 +83,50 @@ struct IdPair {
     const char* to;
 };
 
-// v2.2 frames and their v2.3 successors. CRM (encrypted meta frame) has
-// none, and LNK names its target with a v2.2 ID, so it is not carried over.
+// v2.2 frames and their v2.3 successors, with the ones iTunes added to
+// v2.2 (TCP, TS2, TSA, TSC, TSP, TST, and the movement and grouping frames
+// MVN, MVI, GP1). CRM (encrypted meta frame) has none.
 constexpr IdPair kV22ToV23[] = {
     {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},
-    {"EQU", "EQUA"}, {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"},
-    {"PIC", "APIC"}, {"POP", "POPM"}, {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"},
-    {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"}, {"TCO", "TCON"},
+    {"EQU", "EQUA"}, {"GEO", "GEOB"}, {"GP1", "GRP1"}, {"IPL", "IPLS"}, {"LNK", "LINK"},
+    {"MCI", "MCDI"}, {"MLL", "MLLT"}, {"MVI", "MVIN"}, {"MVN", "MVNM"}, {"PIC", "APIC"},
+    {"POP", "POPM"}, {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"}, {"STC", "SYTC"},
+    {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"}, {"TCO", "TCON"}, {"TCP", "TCMP"},
     {"TCR", "TCOP"}, {"TDA", "TDAT"}, {"TDY", "TDLY"}, {"TEN", "TENC"}, {"TFT", "TFLT"},
     {"TIM", "TIME"}, {"TKE", "TKEY"}, {"TLA", "TLAN"}, {"TLE", "TLEN"}, {"TMT", "TMED"},
     {"TOA", "TOPE"}, {"TOF", "TOFN"}, {"TOL", "TOLY"}, {"TOR", "TORY"}, {"TOT", "TOAL"},
     {"TP1", "TPE1"}, {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"TPA", "TPOS"},
-    {"TPB", "TPUB"}, {"TRC", "TSRC"}, {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TSI", "TSIZ"},
-    {"TSS", "TSSE"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TXT", "TEXT"},
+    {"TPB", "TPUB"}, {"TRC", "TSRC"}, {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TS2", "TSO2"},
+    {"TSA", "TSOA"}, {"TSC", "TSOC"}, {"TSI", "TSIZ"}, {"TSP", "TSOP"}, {"TSS", "TSSE"},
+    {"TST", "TSOT"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TXT", "TEXT"},
     {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"}, {"WAF", "WOAF"},
     {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"},
     {"WXX", "WXXX"},
 };
 
-// v2.3 frames that v2.4 renamed; the same data layout.
+// v2.3 frames that v2.4 renamed; the same data layout. TDAT and TIME join
+// the year in TDRC where they can (RecordingTimeFromV23). The frames v2.4
+// replaced by frames of another layout (EQUA, RVAD, TRDA, TSIZ) keep their
+// ID: a v2.4 reader skips a frame it does not know, so nothing is lost.
 constexpr IdPair kV23RenamedInV24[] = {
     {"TYER", "TDRC"}, {"TORY", "TDOR"}, {"IPLS", "TIPL"},
 };
 
-// v2.3 frames that v2.4 removed or replaced by frames of another layout.
-constexpr const char* kV23DroppedInV24[] = {"EQUA", "RVAD", "TDAT", "TIME", "TRDA", "TSIZ"};
+// The two characters of `text` at `at` are digits of a number from `low`
+// to `high`.
+bool IsNumber(const std::string& text, std::size_t at, int low, int high) {
+    if (at + 2 > text.size()) return false;
+    int value = 0;
+    for (std::size_t i = at; i < at + 2; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value >= low && value <= high;
+}
+
+bool IsYear(const std::string& text) {
+    return text.size() == 4 && IsNumber(text, 0, 0, 99) && IsNumber(text, 2, 0, 99);
+}
 
 }  // namespace
 
@@ -132,10 +151,28 @@ std::string FrameIdForV24(const std::string& id) {
     for (const IdPair& pair : kV23RenamedInV24) {
         if (id == pair.from) return pair.to;
     }
-    for (const char* dropped : kV23DroppedInV24) {
-        if (id == dropped) return {};
-    }
     return id;
+}
+
+std::string RecordingTimeFromV23(const std::string& year, const std::string& date,
+                                 const std::string& time) {
+    // The date is DDMM, the time HHMM.
+    const bool soundDate = date.size() == 4 && IsNumber(date, 0, 1, 31) && IsNumber(date, 2, 1, 12);
+    if (!IsYear(year) || !soundDate) return {};
+    std::string when = year + "-" + date.substr(2, 2) + "-" + date.substr(0, 2);
+    if (time.size() == 4 && IsNumber(time, 0, 0, 23) && IsNumber(time, 2, 0, 59)) {
+        when += "T" + time.substr(0, 2) + ":" + time.substr(2, 2);
+    }
+    return when;
+}
+
+bool LinkFromV22(const std::vector<std::uint8_t>& lnk, std::vector<std::uint8_t>& link) {
+    if (lnk.size() < 3) return false;
+    const std::string target = FrameIdFromV22(std::string(lnk.begin(), lnk.begin() + 3));
+    if (target.empty()) return false;
+    link.assign(target.begin(), target.end());
+    link.insert(link.end(), lnk.begin() + 3, lnk.end());
+    return true;
 }
 
 bool PictureFromV22(const std::vector<std::uint8_t>& pic, std::vector<std::uint8_t>& apic) {

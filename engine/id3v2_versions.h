@@ -71,9 +71,18 @@ std::string FrameIdFromV22(const std::string& id);
 // when its data has the same layout in both versions; otherwise empty (the
 // frame is then kept as it stands).
 std::string PaddedV22FrameId(const std::uint8_t id[4]);
-// The v2.4 ID of a frame held in its v2.3 form, or empty when v2.4 has no
-// frame of that kind.
+// The v2.4 ID of a frame held in its v2.3 form: TYER, TORY and IPLS are
+// renamed, every other ID stays (v2.4 readers skip the v2.3 frames they do
+// not know). Empty for an ID that is not four characters long.
 std::string FrameIdForV24(const std::string& id);
+// The v2.4 recording time (TDRC) that a v2.3 year (YYYY), date (DDMM) and
+// time (HHMM) make together: "YYYY-MM-DD", with "THH:MM" when the time is
+// sound too. Empty when the year or the date is not sound.
+std::string RecordingTimeFromV23(const std::string& year, const std::string& date,
+                                 const std::string& time);
+// LNK data (a v2.2 frame ID, then the URL and more) as LINK data (the v2.3
+// ID of that frame). False when the linked frame has no successor.
+bool LinkFromV22(const std::vector<std::uint8_t>& lnk, std::vector<std::uint8_t>& link);
 // PIC data (encoding, three-character image format, picture type,
 // description, image) as APIC data (the format becomes a MIME type). False
 // when the data is too short to hold the fixed fields.

@@ -51,6 +51,13 @@ bool FooterAt(std::fstream& file, std::int64_t position) {
     return found;
 }
 
+// A text frame's data for ASCII text.
+std::vector<std::uint8_t> TextFrameData(const std::string& ascii) {
+    std::vector<std::uint8_t> data(1, 0);
+    data.insert(data.end(), ascii.begin(), ascii.end());
+    return data;
+}
+
 void SetTagSize(std::vector<std::uint8_t>& tag, std::uint32_t size) {
     EncodeSyncsafe(size, tag.data() + 6);
 }
@@ -68,7 +75,7 @@ std::int64_t TID3v2::OldTagRoom(std::int64_t fileLength) const {
 
 // A v2.3 tag stays v2.3; every other tag is written as v2.4.0, a v2.2 tag
 // with its frames carried over to their v2.4 successors (a frame without
-// one is dropped). The frames are written in ID order, followed by the
+// one is dropped; the year, date and time join in TDRC where they can). The frames are written in ID order, followed by the
 // bytes kept as they stand; unsynchronisation of the whole tag, the footer
 // and the extended header are dropped (its CRC and padding size would no
 // longer be true of the rewritten tag).
@@ -82,10 +89,20 @@ TID3v2::TagImage TID3v2::BuildTag() const {
         image.flags = static_cast<std::uint8_t>(
             flags & ~(kTagUnsynchronisedFlag | kTagFooterFlag | kTagExtendedHeaderFlag));
     }
+    const std::string recordingTime = fromV22 ? RecordingTimeFromV22() : std::string();
+    const TID3v2Frame* yearFrame = recordingTime.empty() ? nullptr : FirstFrame("TYER");
     for (const auto& [key, frame] : frames) {
         const std::string id = fromV22 ? FrameIdForV24(key) : key;
         if (id.size() != 4) continue;
+        // The date and the time that went into the recording time.
+        if (!recordingTime.empty() && (key == "TDAT" || (key == "TIME" && recordingTime.size() > 10))) {
+            continue;
+        }
         TID3v2Frame out = frame;
+        if (&frame == yearFrame) {
+            out.data = TextFrameData(recordingTime);
+            out.size = static_cast<std::int32_t>(out.data.size());
+        }
         std::memcpy(out.header, id.data(), 4);
         std::memcpy(out.id, id.data(), 4);
         EncodeFrameSize(image.majorVersion, static_cast<std::uint32_t>(out.data.size()),
@@ -103,6 +120,20 @@ TID3v2::TagImage TID3v2::BuildTag() const {
     // understand still find all the frames.
     image.bytes.insert(image.bytes.end(), opaque.begin(), opaque.end());
     return image;
+}
+
+// The recording time that the year, date and time frames of a v2.2 tag
+// make together, or empty when they cannot be joined.
+std::string TID3v2::RecordingTimeFromV22() const {
+    std::string year, date, time;
+    const TID3v2Frame* yearFrame = FirstFrame("TYER");
+    const TID3v2Frame* dateFrame = FirstFrame("TDAT");
+    if (yearFrame == nullptr || dateFrame == nullptr || !FrameText(*yearFrame, year) ||
+        !FrameText(*dateFrame, date)) {
+        return {};
+    }
+    if (const TID3v2Frame* timeFrame = FirstFrame("TIME")) FrameText(*timeFrame, time);
+    return RecordingTimeFromV23(year, date, time);
 }
 
 void TID3v2::Write() {

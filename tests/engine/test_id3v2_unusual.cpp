@@ -79,10 +79,12 @@ std::vector<KeepCase> KeepCases() {
         // are read, and written under their v2.3 IDs.
         {"v22_ids_padded_in_a_v23_tag",
          Tag(3, 0, Frame("TT2\0"s, Text("Old"), 3) + Frame("TP1 ", Text("Artist"), 3) +
-                       Frame("TAL\0"s, Text("Album"), 3) + Frame("PIC\0"s, "\0JPG\x03\0data"s, 3),
+                       Frame("TAL\0"s, Text("Album"), 3) + Frame("TCP\0"s, Text("1"), 3) +
+                       Frame("PIC\0"s, "\0JPG\x03\0data"s, 3),
              40),
-         {Frame("TALB", Text("Album"), 3), Frame("PIC\0"s, "\0JPG\x03\0data"s, 3)},
-         {"TALB", "TIT2", "TPE1", "PIC\0"s}, {{"artist", "Artist"}, {"album", "Album"}}},
+         {Frame("TALB", Text("Album"), 3), Frame("TCMP", Text("1"), 3),
+          Frame("PIC\0"s, "\0JPG\x03\0data"s, 3)},
+         {"TALB", "TCMP", "TIT2", "TPE1", "PIC\0"s}, {{"artist", "Artist"}, {"album", "Album"}}},
     };
 }
 
