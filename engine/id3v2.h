@@ -68,6 +68,9 @@ public:
     void SetAlbum(const std::string& text);
     // Empty text or exactly 4 characters, else "The YEAR tag must be 4 letters!".
     void SetYear(const std::string& text);
+    // Replaces the comment field's frame in its place. `language` (three
+    // characters) is the new frame's language; with any other text the
+    // replaced frame keeps its language ("XXX", unknown, for a new frame).
     void SetComment(const std::string& language, const std::string& text);
     void SetTrack(const std::string& text);
     void SetGenre(const std::string& text);
@@ -155,7 +158,10 @@ private:
                             const std::string& data);
     std::string RecordingYear() const;
     bool RemoveFrames(const std::string& id);
-    void InsertFrame(const std::string& id, const std::string& data, std::uint16_t statusFlags);
+    void InsertFrame(const std::string& id, const std::string& data, std::uint16_t statusFlags,
+                     TFrameMap::const_iterator position);
+    bool IsUndescribed(const TID3v2Frame& frame, DescribedParser parse) const;
+    std::string CommentLanguage(const TID3v2Frame& frame) const;
 
     // Writing (id3v2_write.cpp).
     TagImage BuildTag() const;
