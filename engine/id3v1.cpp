@@ -74,6 +74,8 @@ void TID3v1::Read() {
     tagPresent = false;
     versionText.clear(), title.clear(), artist.clear(), album.clear();
     year.clear(), comment.clear(), track.clear(), genre.clear();
+    genreByte = kNoGenre;
+    genreShown.clear();
 
     file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
@@ -107,6 +109,8 @@ void TID3v1::Read() {
 
     const auto g = static_cast<unsigned char>(block[kGenre]);
     genre = g < kGenreCount ? GenreNames[g] : " ";
+    genreByte = g;
+    genreShown = genre;
 }
 
 void TID3v1::Write() {
@@ -139,7 +143,8 @@ void TID3v1::Write() {
     } else {
         versionText = "1.0";
     }
-    block[kGenre] = static_cast<char>(GenreIndexOf(genre));
+    const unsigned char genreNumber = genre == genreShown ? genreByte : GenreIndexOf(genre);
+    block[kGenre] = static_cast<char>(genreNumber);
 
     file.clear();
     file.seekp(position);
@@ -149,6 +154,8 @@ void TID3v1::Write() {
     file.close();
     if (file.fail()) throw TID3Exception{WriteFailureMessage(fileName)};
     tagPresent = true;
+    genreByte = genreNumber;
+    genreShown = genre;
 }
 
 void TID3v1::RemoveTag() {

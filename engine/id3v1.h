@@ -39,4 +39,11 @@ public:
     std::string comment;
     std::string track;  // decimal text, empty when the block has no track
     std::string genre;  // an entry of GenreNames, or " " for no genre
+
+private:
+    // The genre byte as read and the text it was shown as: while `genre`
+    // still holds that text, Write keeps the byte, so a number the table
+    // lacks (read as " ") survives an edit of another field.
+    unsigned char genreByte = 255;
+    std::string genreShown;
 };

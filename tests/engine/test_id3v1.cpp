@@ -81,8 +81,11 @@ TEST(Id3v1Read, FieldsGenresAndMissingBlocks) {
     EXPECT_EQ(tag.year, "1999");
     EXPECT_EQ(tag.genre, "Dance Hall");
 
-    for (const int g : {126, 200, 255}) {
-        EXPECT_EQ(ReadFile(dir.Write("g.mp3", kAudio + Block("T", "", 0, 0, g))).genre, " ");
+    // The extended range every tagger reads; above it there is no genre.
+    const std::pair<int, const char*> genres[] = {
+        {126, "Goa"}, {133, "Afro-Punk"}, {191, "Psybient"}, {192, " "}, {200, " "}, {255, " "}};
+    for (const auto& [g, name] : genres) {
+        EXPECT_EQ(ReadFile(dir.Write("g.mp3", kAudio + Block("T", "", 0, 0, g))).genre, name) << g;
     }
     EXPECT_EQ(ReadFile(dir.Write("r.mp3", Block("T", "", 0, 0, 17))).genre, "Rock");
 
@@ -161,6 +164,25 @@ TEST(Id3v1Write, BlockLayout) {
     EXPECT_EQ(c.substr(93, 4), testing_files::Bytes({'9', '5', 0, 0}));
     EXPECT_EQ(c.substr(97, 30), std::string(30, 'C'));
     EXPECT_EQ(static_cast<unsigned char>(c[127]), 255);
+}
+
+// Any v1 edit used to write a genre number the table lacked as 255.
+TEST(Id3v1Write, GenreByteStaysUnlessTheGenreChanges) {
+    TempDir dir;
+    for (const int g : {140, 191, 192, 254}) {
+        const std::string name = dir.Write("g.mp3", kAudio + Block("T", "", 0, 0, g));
+        TID3v1 tag = ReadFile(name);
+        tag.title = "Other title";
+        tag.Write();
+        EXPECT_EQ(static_cast<unsigned char>(TailOf(TempDir::ReadFile(name))[127]), g) << g;
+        tag.genre = "Rock";
+        tag.Write();
+        EXPECT_EQ(TailOf(TempDir::ReadFile(name))[127], 17) << g;
+        tag.genre = "Euro-House";
+        tag.title = "Again";
+        tag.Write();
+        EXPECT_EQ(TailOf(TempDir::ReadFile(name))[127], 124) << g;
+    }
 }
 
 TEST(Id3v1Write, TrackEdgeValuesReadBack) {

@@ -177,7 +177,8 @@ TEST(Id3v2Read, GenreRules) {
     const std::pair<std::string, std::string> cases[] = {
         {"Rock", "Rock"},    {"(17)", "Rock"},         {"(17)Jazz", "Jazz"}, {"()", "Blues"},
         {"(0)", "Blues"},    {"(125)", "Dance Hall"},  {"17", "17"},         {"(RX)", "(RX)"},
-        {"(Rock)", "(Rock)"}, {"(126)", " "},          {"(255)", " "},       {"(1234)", " "},
+        {"(Rock)", "(Rock)"}, {"(126)", "Goa"},        {"(191)", "Psybient"}, {"(192)", " "},
+        {"(255)", " "},      {"(1234)", " "},
         {"(-1)", "(-1)"},    {"", " "},
     };
     TempDir dir;
