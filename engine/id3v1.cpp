@@ -150,9 +150,19 @@ void TID3v1::Write() {
     file.seekp(position);
     file.write(block.data(), kBlockSize);
     file.flush();
-    if (!file) throw TID3Exception{WriteFailureMessage(fileName)};
+    bool written = static_cast<bool>(file);
     file.close();
-    if (file.fail()) throw TID3Exception{WriteFailureMessage(fileName)};
+    written = written && !file.fail();
+    if (!written) {
+        // An append that failed part way (a full disk, a quota, a size
+        // limit) leaves no partial block behind.
+        if (position == length) {
+            std::error_code ignored;
+            std::filesystem::resize_file(PathFromUtf8(fileName), static_cast<std::uintmax_t>(length),
+                                         ignored);
+        }
+        throw TID3Exception{WriteFailureMessage(fileName)};
+    }
     tagPresent = true;
     genreByte = genreNumber;
     genreShown = genre;

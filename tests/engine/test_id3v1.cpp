@@ -4,6 +4,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "engine/id3v1.h"
@@ -225,6 +230,37 @@ TEST(Id3v1Write, NonLatin1TextIsStoredAsQuestionMarksAndCutByCharacters) {
     EXPECT_EQ(b.substr(33, 30), std::string(30, '\xE9'));
     EXPECT_EQ(ReadFile(name).title, "Caf\xC3\xA9 ??");
 }
+
+#ifndef _WIN32
+// An append that the file size limit stops part way used to leave a partial
+// "TAG" block at the end of the file.
+TEST(Id3v1Write, FailedAppendLeavesTheFileAsItWas) {
+    TempDir dir;
+    const std::string name = dir.Write("full.mp3", kAudio);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kAudio.size() + 50, kAudio.size() + 50};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;
+        try {
+            TID3v1 tag(name);
+            tag.Read();
+            tag.title = "Title";
+            tag.Write();
+        } catch (const TID3Exception& e) {
+            code = e.message == "Can't write the file " + name + "!" ? 0 : 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempDir::ReadFile(name), kAudio);
+}
+#endif
 
 TEST(Id3v1Setters, ValidateInOrder) {
     TID3v1 tag("x.mp3");
