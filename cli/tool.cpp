@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "cli/commands.h"
+#include "engine/disk_sync.h"
 
 #ifndef QUENDRA_VERSION
 #define QUENDRA_VERSION "unknown"
@@ -149,7 +150,12 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     std::vector<std::string> reversed(std::make_reverse_iterator(dashes), arguments.rend());
     try {
         app.parse(reversed);
-        return Dispatch(commands, trailingFiles, out, err);
+        // Files written in place reach the disk in one flush after the last.
+        SyncBatch batch;
+        const int status = Dispatch(commands, trailingFiles, out, err);
+        if (batch.Finish()) return status;
+        err << "quendra-tag: the changes could not be flushed to the disk\n";
+        return 1;
     } catch (const CLI::CallForHelp&) {
         out << app.help();
         return 0;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/decimal.h"
+#include "engine/disk_sync.h"
 #include "engine/file_access.h"
 #include "engine/genres.h"
 #include "engine/text_codec.h"
@@ -80,6 +81,8 @@ void TID3v1::Read() {
     file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
     if (length < 0) throw TID3Exception{OpenFailureMessage(fileName)};
+    lengthSeen = length;
+    blockSeen = false;
     if (length < kBlockSize) return;
 
     Block block{};
@@ -90,7 +93,7 @@ void TID3v1::Read() {
     if (file.gcount() != kBlockSize) throw TID3Exception{OpenFailureMessage(fileName)};
     if (block[0] != 'T' || block[1] != 'A' || block[2] != 'G') return;
 
-    tagPresent = true;
+    tagPresent = blockSeen = true;
     title = FieldText(block, kTitle, 30);
     artist = FieldText(block, kArtist, 30);
     album = FieldText(block, kAlbum, 30);
@@ -125,6 +128,9 @@ void TID3v1::Write() {
     // never appends a second block.
     const std::streamoff found = FindBlock(file, length);
     if (found == -2) throw TID3Exception{WriteFailureMessage(fileName)};
+    if (lengthSeen >= 0 && (length != lengthSeen || (found >= 0) != blockSeen)) {
+        throw TID3Exception{RefusedWriteMessage(fileName, "it has changed since it was read")};
+    }
     const std::streamoff position = found >= 0 ? found : length;
 
     Block block{};
@@ -163,7 +169,9 @@ void TID3v1::Write() {
         }
         throw TID3Exception{WriteFailureMessage(fileName)};
     }
-    tagPresent = true;
+    if (!SyncWrittenFile(PathFromUtf8(fileName))) throw TID3Exception{WriteFailureMessage(fileName)};
+    tagPresent = blockSeen = true;
+    lengthSeen = position + kBlockSize;
     genreByte = genreNumber;
     genreShown = genre;
 }
@@ -189,9 +197,11 @@ void TID3v1::RemoveTag() {
     if (found >= 0) {
         std::error_code error;
         std::filesystem::resize_file(path, static_cast<std::uintmax_t>(found), error);
-        if (error) throw TID3Exception{WriteFailureMessage(fileName)};
+        if (error || !SyncWrittenFile(path)) throw TID3Exception{WriteFailureMessage(fileName)};
+        length = found;
     }
-    tagPresent = false;
+    tagPresent = blockSeen = false;
+    lengthSeen = length;
 }
 
 void TID3v1::SetYear(const std::string& text) {

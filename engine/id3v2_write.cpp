@@ -1,10 +1,12 @@
 // Writing the ID3v2 tag back into its file, and removing it.
 //
 // An edited tag that fits the room of the old one (header, frames, padding
-// and a footer) is written in place and touches no other byte. A tag that
-// grows, and the removal of a tag, move the audio: the new file is written
-// beside the old one and replaces it in one atomic step, the audio copied
-// in chunks so that memory does not grow with the file.
+// and a footer) is written in place and touches no other byte; its bytes
+// are flushed to the disk (disk_sync.h). A tag that grows, and the removal
+// of a tag, move the audio: the new file is written beside the old one and
+// replaces it in one atomic step, the audio copied in chunks so that
+// memory does not grow with the file. Either way Write first checks that
+// the tag is still where and as large as the last Read found it.
 #include "engine/id3v2.h"
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <fstream>
 
 #include "engine/decimal.h"
+#include "engine/disk_sync.h"
 #include "engine/durable_file.h"
 #include "engine/file_access.h"
 #include "engine/id3v2_versions.h"
@@ -149,6 +152,9 @@ void TID3v2::Write() {
     if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
     const std::int64_t fileLength = FileLengthOf(file);
     if (fileLength < 0) throw TID3Exception{WriteFailureMessage(fileName)};
+    if (!StillAsRead(file)) {
+        throw TID3Exception{RefusedWriteMessage(fileName, "it has changed since it was read")};
+    }
     const std::int64_t room = OldTagRoom(fileLength);
 
     // A tag without frames is not written; a tag whose frames the setters
@@ -174,6 +180,22 @@ void TID3v2::Write() {
     }
 }
 
+// Whether the file still starts as the last Read (or Write) found it: the
+// same tag header, hence the tag where and as large as it was, and the
+// footer still there; or still no tag. Otherwise the room taken from that
+// Read could cover audio now.
+bool TID3v2::StillAsRead(std::fstream& file) const {
+    std::uint8_t now[kHeaderSize] = {};
+    file.clear();
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(now), kHeaderSize);
+    const std::streamsize got = file.gcount();
+    file.clear();
+    if (!tagPresent) return got < 3 || std::memcmp(now, "ID3", 3) != 0;
+    if (got != kHeaderSize || std::memcmp(now, header, kHeaderSize) != 0) return false;
+    return !hasFooter || FooterAt(file, kHeaderSize + static_cast<std::int64_t>(tagSize));
+}
+
 void TID3v2::WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room) {
     const auto length = static_cast<std::int64_t>(image.bytes.size());
     SetTagSize(image.bytes, static_cast<std::uint32_t>(room - kHeaderSize));
@@ -185,7 +207,9 @@ void TID3v2::WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room
         throw TID3Exception{WriteFailureMessage(fileName)};
     }
     file.close();
-    if (file.fail()) throw TID3Exception{WriteFailureMessage(fileName)};
+    if (file.fail() || !SyncWrittenFile(PathFromUtf8(fileName))) {
+        throw TID3Exception{WriteFailureMessage(fileName)};
+    }
 }
 
 // Writes `image` with `padding` zero bytes (no tag when `image` is null),

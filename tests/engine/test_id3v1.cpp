@@ -262,6 +262,28 @@ TEST(Id3v1Write, FailedAppendLeavesTheFileAsItWas) {
 }
 #endif
 
+// The block's place comes from the last Read: a file that grew or lost its
+// block in between is not written.
+TEST(Id3v1Write, FileThatChangedSinceItWasReadIsRefused) {
+    TempDir dir;
+    const std::string block = Block("T", "", 0, 0, 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {kAudio + block, kAudio + block + kAudio},  // audio appended after the block
+        {kAudio + block, kAudio},                   // the block was cut off
+        {kAudio, kAudio + block},                   // a block appeared
+        {kAudio, kAudio + kAudio},                  // the file grew
+    };
+    for (const auto& [before, after] : cases) {
+        const std::string name = dir.Write("c.mp3", before);
+        TID3v1 tag = ReadFile(name);
+        tag.title = "Mine";
+        TempDir::WriteFile(name, after);
+        ExpectMessage([&] { tag.Write(); },
+                      "Can't write the file " + name + ": it has changed since it was read!");
+        EXPECT_EQ(TempDir::ReadFile(name), after);
+    }
+}
+
 TEST(Id3v1Setters, ValidateInOrder) {
     TID3v1 tag("x.mp3");
     tag.year = "1999";

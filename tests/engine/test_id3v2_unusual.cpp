@@ -189,3 +189,32 @@ TEST(Id3v2Remove, TagThatCannotBeReadIsRemovedWhole) {
     TID3v2(again).RemoveTag();
     EXPECT_EQ(TempDir::ReadFile(again), tail);
 }
+
+// Write takes the tag's room from the last Read: when the file changed in
+// between (another program rewrote the tag), writing would overwrite audio.
+TEST(Id3v2Refuses, AFileThatChangedSinceItWasRead) {
+    TempDir dir;
+    const std::string tail = Audio() + Id3v1Block();
+    const struct {
+        const char* name;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"the tag grew", Tag(4, 0, Frame("TIT2", Text("Old")), 20) + tail,
+         Tag(4, 0, Frame("TIT2", Text("Old")), 2000) + tail},
+        {"the tag shrank", Tag(3, 0, Frame("TIT2", Text("Old"), 3), 600) + tail,
+         Tag(3, 0, Frame("TIT2", Text("Old"), 3)) + tail},
+        {"a tag appeared", tail, Tag(4, 0, Frame("TIT2", Text("Theirs")), 20) + tail},
+        {"the tag went", Tag(4, 0, Frame("TIT2", Text("Old")), 20) + tail, tail},
+    };
+    for (const auto& c : cases) {
+        const std::string name = dir.Write("c.mp3", c.before);
+        TID3v2 tag(name);
+        tag.Read();
+        tag.SetTitle("Mine");
+        TempDir::WriteFile(name, c.after);
+        ExpectMessage([&] { tag.Write(); },
+                      "Can't write the file " + name + ": it has changed since it was read!");
+        EXPECT_EQ(TempDir::ReadFile(name), c.after) << c.name;
+    }
+}
