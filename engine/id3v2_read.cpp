@@ -20,10 +20,8 @@ bool ReadExactly(std::istream& file, void* buffer, std::int64_t count) {
     return file.gcount() == count;
 }
 
-// Padding is only what is zero to the end of the tag.
 bool IsPadding(const std::vector<std::uint8_t>& body, std::size_t at) {
-    return std::all_of(body.begin() + static_cast<std::ptrdiff_t>(at), body.end(),
-                       [](std::uint8_t b) { return b == 0; });
+    return ::IsPadding(body.data() + at, body.size() - at);
 }
 
 // True when a frame ending at `at` is followed by something a tag can hold
@@ -35,22 +33,6 @@ bool IsFrameBoundary(const std::vector<std::uint8_t>& body, std::uint64_t at) {
     const std::uint8_t* next = body.data() + at;
     if (rest >= kHeaderSize && IsFrameId(next, 4)) return true;
     return IsPadding(body, static_cast<std::size_t>(at));
-}
-
-// v2.4 sizes are syncsafe, but some writers store plain ones. The plain
-// reading wins only when the syncsafe one cannot be right and the plain
-// one leads to a frame boundary.
-std::uint64_t V24FrameSize(const std::vector<std::uint8_t>& body, std::size_t pos) {
-    const std::uint8_t* sizeBytes = body.data() + pos + 4;
-    const std::uint32_t syncsafe = DecodeSyncsafe(sizeBytes);
-    const std::uint32_t plain = DecodeBigEndian(sizeBytes, 4);
-    if (syncsafe == plain) return syncsafe;
-    const bool syncsafeForm = std::none_of(sizeBytes, sizeBytes + 4,
-                                           [](std::uint8_t b) { return (b & 0x80) != 0; });
-    const std::uint64_t dataStart = pos + kHeaderSize;
-    if (syncsafeForm && IsFrameBoundary(body, dataStart + syncsafe)) return syncsafe;
-    if (IsFrameBoundary(body, dataStart + plain)) return plain;
-    return syncsafe;
 }
 
 }  // namespace
@@ -216,9 +198,12 @@ bool TID3v2::ReadExtendedHeader(const std::vector<std::uint8_t>& body, std::size
 
 bool TID3v2::FrameStartsAt(const std::vector<std::uint8_t>& body, std::size_t pos) const {
     if (body.size() - pos < kHeaderSize || !IsFrameId(body.data() + pos, 4)) return false;
-    const std::uint64_t size = majorVersion == 4 ? V24FrameSize(body, pos)
-                                                 : DecodeFrameSize(majorVersion, body.data() + pos + 4);
-    return IsFrameBoundary(body, pos + kHeaderSize + size);
+    const std::uint8_t* sizeBytes = body.data() + pos + 4;
+    const std::uint64_t dataStart = pos + kHeaderSize;
+    if (majorVersion == 4 && IsFrameBoundary(body, dataStart + DecodeBigEndian(sizeBytes, 4))) {
+        return true;
+    }
+    return IsFrameBoundary(body, dataStart + DecodeFrameSize(majorVersion, sizeBytes));
 }
 
 // Walks the frames from `pos`. A frame with an invalid ID is skipped by its
@@ -230,10 +215,12 @@ void TID3v2::ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos,
                         bool unsynchronisedTag) {
     const auto headerSize = static_cast<std::size_t>(FrameHeaderSize(majorVersion));
     const int idLength = FrameIdLength(majorVersion);
+    const bool plainSizes =
+        majorVersion == 4 && V24PlainSizesWin(body.data() + pos, body.size() - pos);
     while (pos < body.size() && !IsPadding(body, pos) && body.size() - pos >= headerSize) {
         const std::uint8_t* h = body.data() + pos;
-        const std::uint64_t size = majorVersion == 4 ? V24FrameSize(body, pos)
-                                                     : DecodeFrameSize(majorVersion, h + idLength);
+        const std::uint64_t size = plainSizes ? DecodeBigEndian(h + idLength, 4)
+                                              : DecodeFrameSize(majorVersion, h + idLength);
         if (size > body.size() - pos - headerSize) break;
         const std::uint64_t next = pos + headerSize + size;
 

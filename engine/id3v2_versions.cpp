@@ -1,5 +1,7 @@
 #include "engine/id3v2_versions.h"
 
+#include <algorithm>
+
 #include "engine/syncsafe.h"
 
 bool IsSupportedMajorVersion(std::uint8_t major) { return major >= 2 && major <= 4; }
@@ -33,6 +35,48 @@ bool IsFrameId(const std::uint8_t* bytes, int length) {
         if (!letter && (i == 0 || !digit)) return false;
     }
     return true;
+}
+
+bool IsPadding(const std::uint8_t* bytes, std::size_t count) {
+    return std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0; });
+}
+
+namespace {
+
+// How far a walk over v2.4 frames gets when every size is read one way.
+struct SizeWalk {
+    std::size_t frames = 0;  // frames with a valid ID and a size that fits
+    bool clean = false;      // it ended at the padding or exactly at the end
+};
+
+// `bytes` are followed by `zerosAfter` zero bytes (the padding a writer
+// is about to add).
+SizeWalk WalkFrames(const std::uint8_t* bytes, std::size_t count, std::size_t zerosAfter,
+                    bool plainSizes) {
+    constexpr std::size_t kHeader = 10;
+    const std::size_t total = count + zerosAfter;
+    SizeWalk walk;
+    std::size_t pos = 0;
+    while (total - pos >= kHeader) {
+        std::uint8_t header[kHeader] = {};
+        std::copy(bytes + std::min(pos, count), bytes + std::min(pos + kHeader, count), header);
+        if (!IsFrameId(header, 4)) break;
+        const std::uint64_t size = plainSizes ? DecodeBigEndian(header + 4, 4) : DecodeSyncsafe(header + 4);
+        if (size > total - pos - kHeader) return walk;
+        ++walk.frames;
+        pos += static_cast<std::size_t>(kHeader + size);
+    }
+    walk.clean = pos >= count || IsPadding(bytes + pos, count - pos);
+    return walk;
+}
+
+}  // namespace
+
+bool V24PlainSizesWin(const std::uint8_t* frames, std::size_t count, std::size_t zerosAfter) {
+    const SizeWalk syncsafe = WalkFrames(frames, count, zerosAfter, false);
+    const SizeWalk plain = WalkFrames(frames, count, zerosAfter, true);
+    return plain.frames > syncsafe.frames ||
+           (plain.frames == syncsafe.frames && plain.clean && !syncsafe.clean);
 }
 
 std::uint32_t DecodeFrameSize(std::uint8_t major, const std::uint8_t* sizeBytes) {

@@ -39,6 +39,17 @@ int FrameIdLength(std::uint8_t major);
 // First character A-Z, the others A-Z or 0-9.
 bool IsFrameId(const std::uint8_t* bytes, int length);
 
+// Padding is only what is zero to the end of the tag.
+bool IsPadding(const std::uint8_t* bytes, std::size_t count);
+
+// v2.4 sizes are syncsafe, but some writers (iTunes among them) stored
+// plain ones. Which way the frames from `frames` on were written is decided
+// for the whole tag, as other readers do: the plain reading wins when a
+// walk that way finds more frames, or as many and ends at the padding or
+// the tag's end where the syncsafe walk does not. `zerosAfter` zero bytes
+// follow the `count` bytes (a writer asks about the padding it will add).
+bool V24PlainSizesWin(const std::uint8_t* frames, std::size_t count, std::size_t zerosAfter = 0);
+
 // The frame size in the version's own format (v2.4: syncsafe; v2.3: plain
 // 32-bit; v2.2: plain 24-bit), from the bytes after the ID.
 std::uint32_t DecodeFrameSize(std::uint8_t major, const std::uint8_t* sizeBytes);

@@ -171,13 +171,29 @@ void TID3v2::Write() {
     }
 
     const auto length = static_cast<std::int64_t>(image.bytes.size());
-    if (tagPresent && length <= room) {
-        WriteInPlace(file, image, room);
-        Adopt(image, room - length);
-    } else {
-        WriteReplacement(file, &image, kGrowthPadding, room, fileLength);
-        Adopt(image, kGrowthPadding);
+    const bool inPlace = tagPresent && length <= room;
+    const std::int64_t padding = inPlace ? room - length : kGrowthPadding;
+    if (!KeptBytesStayApart(image, padding)) {
+        throw TID3Exception{RefusedWriteMessage(
+            fileName, "its ID3v2 tag holds bytes that are no frame, and after this edit they "
+                      "would be read as part of a frame")};
     }
+    if (inPlace) {
+        WriteInPlace(file, image, room);
+    } else {
+        WriteReplacement(file, &image, padding, room, fileLength);
+    }
+    Adopt(image, padding);
+}
+
+// Frame sizes in a v2.4 tag are read one way for the whole tag (syncsafe,
+// as written here, or plain, as some writers stored them). A v2.4 tag with
+// bytes kept as they stand after its frames could, in rare layouts, look
+// plain-sized, and the last frame would then swallow those bytes.
+bool TID3v2::KeptBytesStayApart(const TagImage& image, std::int64_t padding) const {
+    if (image.majorVersion != 4 || opaque.empty()) return true;
+    return !V24PlainSizesWin(image.bytes.data() + kHeaderSize, image.bytes.size() - kHeaderSize,
+                             static_cast<std::size_t>(padding));
 }
 
 // Whether the file still starts as the last Read (or Write) found it: the

@@ -168,7 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "its ID3v2 tag announces an extended header that cannot be read"},
         RefusalCase{"extended_header_that_cannot_be_read_v24",
                     Tag(4, 0x40, Syncsafe(5000) + "\x01\0"s + Frame("TIT2", Text("Old")), 20), "",
-                    "its ID3v2 tag announces an extended header that cannot be read"}),
+                    "its ID3v2 tag announces an extended header that cannot be read"},
+        // Size bytes 00 00 01 00: 128 syncsafe, 256 plain. Behind the new
+        // title the WXXX frame would be followed by the junk and the padding,
+        // and read plain-sized it would swallow both.
+        RefusalCase{"kept_bytes_that_a_plain_size_would_swallow",
+                    Tag(4, 0, Frame("WXXX", "\0\0"s + std::string(126, 'x')) + "junk-junk"), "",
+                    "its ID3v2 tag holds bytes that are no frame, and after this edit they would be "
+                    "read as part of a frame"}),
     [](const ::testing::TestParamInfo<RefusalCase>& c) { return c.param.name; });
 
 // A tag with a footer and padding is refused by Read, but removing it takes
