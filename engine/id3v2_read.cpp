@@ -171,6 +171,7 @@ void TID3v2::Read() {
     if (hasFooter && paddingLength != 0 && refusal.empty()) {
         tagLength = static_cast<std::int32_t>(tagEnd);
         newTagLength = paddingLength = 0;
+        refusal = "its ID3v2 tag could not be read";
         throw TID3Exception{kFooterAndPaddingMessage};
     }
     newTagLength = EditedTagLength();
