@@ -24,6 +24,18 @@ bool IsPadding(const std::vector<std::uint8_t>& body, std::size_t at) {
     return ::IsPadding(body.data() + at, body.size() - at);
 }
 
+// Where the trailing zero bytes of `body` begin. Padding is usually most of
+// a tag, so it is skipped eight bytes at a time.
+std::size_t EndOfContent(const std::vector<std::uint8_t>& body) {
+    std::size_t end = body.size();
+    for (std::uint64_t word = 0; end >= sizeof word; end -= sizeof word) {
+        std::memcpy(&word, body.data() + end - sizeof word, sizeof word);
+        if (word != 0) break;
+    }
+    while (end > 0 && body[end - 1] == 0) --end;
+    return end;
+}
+
 // True when a frame ending at `at` is followed by something a tag can hold
 // there: the end of the tag, the padding, or another frame.
 bool IsFrameBoundary(const std::vector<std::uint8_t>& body, std::uint64_t at) {
@@ -218,7 +230,8 @@ void TID3v2::ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos,
     const int idLength = FrameIdLength(majorVersion);
     const bool plainSizes =
         majorVersion == 4 && V24PlainSizesWin(body.data() + pos, body.size() - pos);
-    while (pos < body.size() && !IsPadding(body, pos) && body.size() - pos >= headerSize) {
+    const std::size_t end = EndOfContent(body);  // the padding starts there at the latest
+    while (pos < end && body.size() - pos >= headerSize) {
         const std::uint8_t* h = body.data() + pos;
         const std::uint64_t size = plainSizes ? DecodeBigEndian(h + idLength, 4)
                                               : DecodeFrameSize(majorVersion, h + idLength);
@@ -245,11 +258,11 @@ void TID3v2::ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos,
         }
         pos = static_cast<std::size_t>(next);
     }
-    std::size_t end = body.size();
-    while (end > pos && body[end - 1] == 0) --end;
-    opaque.insert(opaque.end(), body.begin() + static_cast<std::ptrdiff_t>(pos),
-                  body.begin() + static_cast<std::ptrdiff_t>(end));
-    pos = end;
+    if (pos < end) {
+        opaque.insert(opaque.end(), body.begin() + static_cast<std::ptrdiff_t>(pos),
+                      body.begin() + static_cast<std::ptrdiff_t>(end));
+        pos = end;
+    }
 }
 
 void TID3v2::AddFrame(std::string id, const std::uint8_t* frameHeader,
