@@ -6,10 +6,7 @@
 
 #include "cli/commands.h"
 #include "engine/disk_sync.h"
-
-#ifndef QUENDRA_VERSION
-#define QUENDRA_VERSION "unknown"
-#endif
+#include "quendra_version.h"
 
 namespace {
 

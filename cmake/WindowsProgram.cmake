@@ -1,6 +1,5 @@
 # The Windows program: the user interface over the engine. The interface
 # code is one library, shared by quendra.exe and the GUI tests.
-enable_language(RC)
 
 file(GLOB QUENDRA_UI_SOURCES CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/panel/*.cpp
@@ -13,14 +12,19 @@ target_include_directories(quendra_ui PUBLIC ${CMAKE_SOURCE_DIR})
 # Without this, shlobj.h declares the shell's "Shell" COM class, which
 # collides with the Shell() accessor of the shell state.
 target_compile_definitions(quendra_ui PUBLIC NO_SHDOCVW_GUIDS)
-target_link_libraries(quendra_ui PUBLIC quendra_engine comctl32 shell32 shlwapi ole32 uuid
-                      gdi32 user32)
+# quendra_version: the About box, and the generated files of the resources.
+target_link_libraries(quendra_ui PUBLIC quendra_engine quendra_version comctl32 shell32 shlwapi ole32
+                      uuid gdi32 user32)
 quendra_warnings(quendra_ui)
 
 # Icon, menu, strings, manifest and frame bitmaps; also linked into the GUI
 # tests, which look resources up by name in their own module.
 set(QUENDRA_RESOURCES ${CMAKE_SOURCE_DIR}/resources/quendra.rc)
+configure_file(${CMAKE_SOURCE_DIR}/resources/quendra.manifest.in ${QUENDRA_GENERATED}/quendra.manifest
+               @ONLY)
 file(GLOB QUENDRA_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+list(APPEND QUENDRA_RESOURCE_FILES ${QUENDRA_GENERATED}/quendra_version.h
+     ${QUENDRA_GENERATED}/quendra.manifest)
 set_source_files_properties(${QUENDRA_RESOURCES} PROPERTIES OBJECT_DEPENDS "${QUENDRA_RESOURCE_FILES}")
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/shell/win_main.cpp)

@@ -8,7 +8,8 @@ native_pkgs=(cmake make g++ clang libclang-rt-14-dev libgtest-dev googletest
              libbenchmark-dev nlohmann-json3-dev libcli11-dev time
              g++-mingw-w64-i686 mingw-w64-i686-dev
              xvfb xauth x11-apps imagemagick
-             python3 python3-mutagen eyed3 id3v2 libtag1-dev)
+             python3 python3-mutagen eyed3 id3v2 libtag1-dev
+             wixl msitools zip)
 i386_pkgs=(wine wine32:i386)
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both trees and runs every test: natively,
-# then under Wine (inside Xvfb when there is no display). Exits non-zero
-# when anything fails.
+# then under Wine (inside Xvfb when there is no display), then makes the
+# Windows packages and tests them under Wine. Exits non-zero when anything
+# fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -25,6 +26,10 @@ wine_prefix_ready
 wine_server_start
 trap wine_server_stop EXIT
 (cd "$root/build/win" && ctest --output-on-failure -j "$(nproc)") || status=1
+
+echo "== Windows packages under Wine"
+python3 "$root/tests/package/package_tests.py" --root "$root" \
+        --probe "$root/build/win/tests/package/package_probe.exe" || status=1
 
 if [ -x "$root/tests/fuzz/run.sh" ]; then
   echo "== bounded fuzzing"

@@ -1,10 +1,12 @@
 # Sourced by the scripts that run Windows binaries: a private 32-bit Wine
-# prefix inside the build folder, quiet, without Mono or Gecko prompts.
+# prefix inside the build folder, quiet, without Mono or Gecko prompts, and
+# without winemenubuilder, which would copy the prefix's Start menu and file
+# types into the desktop menus of the Linux user.
 QUENDRA_ROOT=${QUENDRA_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 export WINEPREFIX=${WINEPREFIX:-$QUENDRA_ROOT/build/wineprefix}
 export WINEARCH=win32
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 # Creates the prefix once. Xvfb has no window manager, so Wine must manage
 # and decorate its windows itself, or a maximised window loses its size.

@@ -5,6 +5,7 @@
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
 #include "browse/pane_proc.h"
+#include "quendra_version.h"
 #include "shell/app_messages.h"
 #include "shell/main_layout.h"
 #include "shell/main_notify.h"
@@ -20,11 +21,13 @@ constexpr wchar_t kMainTitle[] = L"Quendra";
 constexpr wchar_t kHelpCaption[] = L"Help";
 constexpr wchar_t kHelpText[] = L"The help file is making...";
 constexpr wchar_t kAboutCaption[] = L"About";
+// The version comes from the build; the licence and the read-me ship
+// beside the program in both packages.
 constexpr wchar_t kAboutText[] =
-    L"Quendra\t\t0.13\n"
-    L"Copyright (C) the Quendra authors.\n"
-    L"All rights reserved.\n"
-    L"Support: https://quendra.example/support\n"
+    L"Quendra\t\t" QUENDRA_VERSION_W L"\n"
+    L"Copyright (c) 2026 the Quendra developers.\n"
+    L"Free software under the MIT License: see LICENSE.txt.\n"
+    L"How to use it: README.txt, beside quendra.exe.\n"
     L"\n"
     L"\n"
     L"******************************\n"

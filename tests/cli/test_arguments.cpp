@@ -2,6 +2,7 @@
 
 #include "cli/arguments.h"
 #include "cli/wide_arguments.h"
+#include "quendra_version.h"
 #include "tool_fixtures.h"
 
 using tool_fixtures::ToolRun;
@@ -65,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Tool, VersionAndHelp) {
     const ToolRun version = Tool({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("quendra-tag ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out, "quendra-tag " QUENDRA_VERSION "\n");
 
     const ToolRun help = Tool({"--help"});
     EXPECT_EQ(help.status, 0);

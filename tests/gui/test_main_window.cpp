@@ -8,6 +8,7 @@
 
 #include "browse/pane_proc.h"
 #include "gui_harness.h"
+#include "quendra_version.h"
 #include "shell/app_messages.h"
 
 namespace {
@@ -165,10 +166,10 @@ TEST(MainWindow, HelpAndAboutShowTheirMessageBoxes) {
     EXPECT_EQ(about.caption, L"About");
     const std::wstring stars(30, L'*');
     EXPECT_EQ(about.text,
-              L"Quendra\t\t0.13\n"
-              L"Copyright (C) the Quendra authors.\n"
-              L"All rights reserved.\n"
-              L"Support: https://quendra.example/support\n"
+              L"Quendra\t\t" QUENDRA_VERSION_W L"\n"
+              L"Copyright (c) 2026 the Quendra developers.\n"
+              L"Free software under the MIT License: see LICENSE.txt.\n"
+              L"How to use it: README.txt, beside quendra.exe.\n"
               L"\n\n" +
                   stars + L"\n\n\n\n\n" + stars);
 }
