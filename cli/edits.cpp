@@ -167,8 +167,8 @@ int StripTags(bool v1, bool v2, const std::vector<std::string>& files, std::ostr
                 tag.RemoveTag();
             }
             if (v2) {
+                // Not read first: a tag that cannot be read is removed all the same.
                 TID3v2 tag(file);
-                tag.Read();
                 tag.RemoveTag();
             }
         });

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/plain_text.h"
+#include "engine/disk_sync.h"
 #include "quendra_version.h"
 
 namespace {
@@ -161,7 +162,13 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     int status = 0;
     try {
         app.parse(reversed);
+        // Files written in place reach the disk in one flush after the last.
+        SyncBatch batch;
         status = Dispatch(commands, trailingFiles, out, err);
+        if (!batch.Finish()) {
+            err << "quendra-tag: the changes could not be flushed to the disk\n";
+            status = 1;
+        }
     } catch (const CLI::CallForHelp&) {
         out << app.help();
     } catch (const CLI::CallForVersion& e) {

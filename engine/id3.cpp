@@ -11,3 +11,7 @@ std::string WriteFailureMessage(const std::string& fileName) {
 std::string UnsupportedVersionMessage(const std::string& versionText) {
     return "Unsupported ID3v2 tag version " + versionText + "!";
 }
+
+std::string RefusedWriteMessage(const std::string& fileName, const std::string& reason) {
+    return "Can't write the file " + fileName + ": " + reason + "!";
+}

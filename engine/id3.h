@@ -44,3 +44,7 @@ std::string OpenFailureMessage(const std::string& fileName);
 std::string WriteFailureMessage(const std::string& fileName);
 // "Unsupported ID3v2 tag version " + versionText + "!"
 std::string UnsupportedVersionMessage(const std::string& versionText);
+// "Can't write the file " + fileName + ": " + reason + "!", for a write the
+// engine refuses before touching the file because it would lose or damage
+// something the file holds.
+std::string RefusedWriteMessage(const std::string& fileName, const std::string& reason);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/decimal.h"
+#include "engine/disk_sync.h"
 #include "engine/file_access.h"
 #include "engine/genres.h"
 #include "engine/text_codec.h"
@@ -74,10 +75,14 @@ void TID3v1::Read() {
     tagPresent = false;
     versionText.clear(), title.clear(), artist.clear(), album.clear();
     year.clear(), comment.clear(), track.clear(), genre.clear();
+    genreByte = kNoGenre;
+    genreShown.clear();
 
     file.seekg(0, std::ios::end);
     const std::streamoff length = file.tellg();
     if (length < 0) throw TID3Exception{OpenFailureMessage(fileName)};
+    lengthSeen = length;
+    blockSeen = false;
     if (length < kBlockSize) return;
 
     Block block{};
@@ -88,7 +93,7 @@ void TID3v1::Read() {
     if (file.gcount() != kBlockSize) throw TID3Exception{OpenFailureMessage(fileName)};
     if (block[0] != 'T' || block[1] != 'A' || block[2] != 'G') return;
 
-    tagPresent = true;
+    tagPresent = blockSeen = true;
     title = FieldText(block, kTitle, 30);
     artist = FieldText(block, kArtist, 30);
     album = FieldText(block, kAlbum, 30);
@@ -107,6 +112,8 @@ void TID3v1::Read() {
 
     const auto g = static_cast<unsigned char>(block[kGenre]);
     genre = g < kGenreCount ? GenreNames[g] : " ";
+    genreByte = g;
+    genreShown = genre;
 }
 
 void TID3v1::Write() {
@@ -121,6 +128,9 @@ void TID3v1::Write() {
     // never appends a second block.
     const std::streamoff found = FindBlock(file, length);
     if (found == -2) throw TID3Exception{WriteFailureMessage(fileName)};
+    if (lengthSeen >= 0 && (length != lengthSeen || (found >= 0) != blockSeen)) {
+        throw TID3Exception{RefusedWriteMessage(fileName, "it has changed since it was read")};
+    }
     const std::streamoff position = found >= 0 ? found : length;
 
     Block block{};
@@ -139,16 +149,31 @@ void TID3v1::Write() {
     } else {
         versionText = "1.0";
     }
-    block[kGenre] = static_cast<char>(GenreIndexOf(genre));
+    const unsigned char genreNumber = genre == genreShown ? genreByte : GenreIndexOf(genre);
+    block[kGenre] = static_cast<char>(genreNumber);
 
     file.clear();
     file.seekp(position);
     file.write(block.data(), kBlockSize);
     file.flush();
-    if (!file) throw TID3Exception{WriteFailureMessage(fileName)};
+    bool written = static_cast<bool>(file);
     file.close();
-    if (file.fail()) throw TID3Exception{WriteFailureMessage(fileName)};
-    tagPresent = true;
+    written = written && !file.fail();
+    if (!written) {
+        // An append that failed part way (a full disk, a quota, a size
+        // limit) leaves no partial block behind.
+        if (position == length) {
+            std::error_code ignored;
+            std::filesystem::resize_file(PathFromUtf8(fileName), static_cast<std::uintmax_t>(length),
+                                         ignored);
+        }
+        throw TID3Exception{WriteFailureMessage(fileName)};
+    }
+    if (!SyncWrittenFile(PathFromUtf8(fileName))) throw TID3Exception{WriteFailureMessage(fileName)};
+    tagPresent = blockSeen = true;
+    lengthSeen = position + kBlockSize;
+    genreByte = genreNumber;
+    genreShown = genre;
 }
 
 void TID3v1::RemoveTag() {
@@ -172,9 +197,11 @@ void TID3v1::RemoveTag() {
     if (found >= 0) {
         std::error_code error;
         std::filesystem::resize_file(path, static_cast<std::uintmax_t>(found), error);
-        if (error) throw TID3Exception{WriteFailureMessage(fileName)};
+        if (error || !SyncWrittenFile(path)) throw TID3Exception{WriteFailureMessage(fileName)};
+        length = found;
     }
-    tagPresent = false;
+    tagPresent = blockSeen = false;
+    lengthSeen = length;
 }
 
 void TID3v1::SetYear(const std::string& text) {

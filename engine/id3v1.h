@@ -14,7 +14,9 @@ public:
     bool HasTag() override { return tagPresent; }
     std::string& GetVersion() override { return versionText; }
     void Read() override;
-    // Overwrites the block in place, or appends one when the file has none.
+    // Overwrites the block in place, or appends one when the file has none;
+    // refused when the file's length or its block changed since the last
+    // Read. The bytes are flushed to the disk (disk_sync.h).
     void Write() override;
     // Cuts the block off the file by truncating it in place.
     void RemoveTag();
@@ -39,4 +41,16 @@ public:
     std::string comment;
     std::string track;  // decimal text, empty when the block has no track
     std::string genre;  // an entry of GenreNames, or " " for no genre
+
+private:
+    // The file's length and whether it held a block, as the last Read or
+    // Write left it (length -1 before any); Write refuses a file that no
+    // longer matches, since the block's place would be taken from there.
+    long long lengthSeen = -1;
+    bool blockSeen = false;
+    // The genre byte as read and the text it was shown as: while `genre`
+    // still holds that text, Write keeps the byte, so a number the table
+    // lacks (read as " ") survives an edit of another field.
+    unsigned char genreByte = 255;
+    std::string genreShown;
 };

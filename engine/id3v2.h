@@ -1,6 +1,9 @@
 // The ID3v2 tag at the start of an MP3 file: versions 2.2, 2.3 and 2.4 are
 // read; every frame is kept as raw bytes and written back unless a setter
-// replaced it. The editor sees twelve text fields through the getters and
+// replaced it. What the reader cannot take as a frame (a frame with an
+// invalid ID, the unparsable rest of a tag) is kept as it stands and
+// written back after the frames; a tag that cannot be read at all is not
+// written. The editor sees twelve text fields through the getters and
 // setters; all texts are UTF-8.
 #pragma once
 
@@ -40,6 +43,9 @@ public:
     // Writes the edited tag: in place when it fits the old tag's room,
     // otherwise through a temporary file that atomically replaces the file.
     void Write() override;
+    // Takes the tag out of the file as the file holds it now, also one that
+    // Read could not read (or when Read was never called). Does nothing
+    // when the last Read found no tag.
     void RemoveTag();
 
     // Field access. A getter returns empty text for a missing frame
@@ -62,6 +68,9 @@ public:
     void SetAlbum(const std::string& text);
     // Empty text or exactly 4 characters, else "The YEAR tag must be 4 letters!".
     void SetYear(const std::string& text);
+    // Replaces the comment field's frame in its place. `language` (three
+    // characters) is the new frame's language; with any other text the
+    // replaced frame keeps its language ("XXX", unknown, for a new frame).
     void SetComment(const std::string& language, const std::string& text);
     void SetTrack(const std::string& text);
     void SetGenre(const std::string& text);
@@ -73,6 +82,12 @@ public:
 
     // Whether a setter changed the frames since the last Read or Write.
     bool IsModified() const { return modified; }
+
+    // The frames as the last Read or Write left them (v2.2 frames in their
+    // v2.3 form), and the bytes kept as they stand after them: frames with
+    // an invalid ID and the unparsable rest of the tag, in file order.
+    const TFrameMap& Frames() const { return frames; }
+    const std::vector<std::uint8_t>& OpaqueBytes() const { return opaque; }
 
 private:
     std::int32_t tagLength = 0;
@@ -90,9 +105,13 @@ private:
     std::uint8_t footer[10] = {};
     bool modified = false;
     bool tagPresent = false;
+    bool readDone = false;  // the last Read succeeded (or a write left the object in step)
     std::string fileName;
     std::string versionText;
     TFrameMap frames;
+    std::vector<std::uint8_t> opaque;
+    // Why Write must leave this tag alone (empty when it can be written).
+    std::string refusal;
 
     std::string titleCache, artistCache, albumCache, yearCache, commentCache, trackCache,
         genreCache, composerCache, origArtistCache, copyrightCache, encodedByCache, urlCache;
@@ -113,7 +132,10 @@ private:
 
     // Reading (id3v2_read.cpp).
     bool ReadExtendedHeader(const std::vector<std::uint8_t>& body, std::size_t& pos);
+    bool FrameStartsAt(const std::vector<std::uint8_t>& body, std::size_t pos) const;
     void ScanFrames(const std::vector<std::uint8_t>& body, std::size_t& pos, bool unsynchronisedTag);
+    void AddFrame(std::string id, const std::uint8_t* frameHeader, std::vector<std::uint8_t> data,
+                  bool unsynchronisedTag);
     std::int32_t EditedTagLength() const;
     // The version whose layout the frames in memory follow: 3 for tags read
     // as v2.2 or v2.3, 4 otherwise.
@@ -136,10 +158,16 @@ private:
                             const std::string& data);
     std::string RecordingYear() const;
     bool RemoveFrames(const std::string& id);
-    void InsertFrame(const std::string& id, const std::string& data, std::uint16_t statusFlags);
+    void InsertFrame(const std::string& id, const std::string& data, std::uint16_t statusFlags,
+                     TFrameMap::const_iterator position);
+    bool IsUndescribed(const TID3v2Frame& frame, DescribedParser parse) const;
+    std::string CommentLanguage(const TID3v2Frame& frame) const;
 
     // Writing (id3v2_write.cpp).
     TagImage BuildTag() const;
+    std::string RecordingTimeFromV22() const;
+    bool StillAsRead(std::fstream& file) const;
+    bool KeptBytesStayApart(const TagImage& image, std::int64_t padding) const;
     void WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room);
     void WriteReplacement(std::fstream& file, const TagImage* image, std::int64_t padding,
                           std::int64_t audioStart, std::int64_t fileLength);

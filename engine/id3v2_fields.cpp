@@ -48,6 +48,9 @@ bool ParseComment(const std::string& data, std::string& description, std::string
     return true;
 }
 
+// The language the ID3v2 standard names for "not known".
+const std::string kUnknownLanguage = "XXX";
+
 // WXXX: encoding, description, then the URL, always ISO-8859-1.
 bool ParseUserUrl(const std::string& data, std::string& description, std::string& text) {
     if (data.empty()) return false;
@@ -112,9 +115,11 @@ bool TID3v2::RemoveFrames(const std::string& id) {
 }
 
 // A frame rebuilt by a setter keeps the status flags of the frame it
-// replaces; its format flags are clear, since its data is plain.
+// replaces; its format flags are clear, since its data is plain. It goes
+// right before `position` (after the other frames `id` when that is their
+// end).
 void TID3v2::InsertFrame(const std::string& id, const std::string& data,
-                         std::uint16_t statusFlags) {
+                         std::uint16_t statusFlags, TFrameMap::const_iterator position) {
     TID3v2Frame frame;
     std::memcpy(frame.header, id.data(), 4);
     std::memcpy(frame.id, id.data(), 4);
@@ -124,7 +129,7 @@ void TID3v2::InsertFrame(const std::string& id, const std::string& data,
     frame.header[8] = static_cast<std::uint8_t>(frame.flags);
     frame.data.assign(data.begin(), data.end());
     newTagLength += 10 + frame.size;
-    frames.emplace(id, std::move(frame));
+    frames.emplace_hint(position, id, std::move(frame));
     modified = true;
 }
 
@@ -142,7 +147,13 @@ void TID3v2::SetFrameText(const std::string& id, const std::string& text) {
     if (found) RemoveFrames(id);
     const std::uint8_t encoding = EncodingFor(text, WideTextEncoding(WrittenVersion()));
     InsertFrame(id, std::string(1, static_cast<char>(encoding)) + EncodeString(text, encoding),
-                status);
+                status, frames.upper_bound(id));
+}
+
+bool TID3v2::IsUndescribed(const TID3v2Frame& frame, DescribedParser parse) const {
+    std::string data, description, text;
+    return frame.size != 0 && PlainFrameData(frame, data) && parse(data, description, text) &&
+           description.empty();
 }
 
 // COMM and WXXX frames are told apart by their description; players keep
@@ -153,11 +164,7 @@ const TID3v2Frame* TID3v2::DescribedFieldFrame(const std::string& id,
     const TID3v2Frame* first = nullptr;
     for (auto [it, end] = frames.equal_range(id); it != end; ++it) {
         if (first == nullptr) first = &it->second;
-        std::string data, description, text;
-        if (it->second.size != 0 && PlainFrameData(it->second, data) &&
-            parse(data, description, text) && description.empty()) {
-            return &it->second;
-        }
+        if (IsUndescribed(it->second, parse)) return &it->second;
     }
     return first;
 }
@@ -180,9 +187,7 @@ void TID3v2::ReplaceUndescribed(const std::string& id, DescribedParser parse,
     bool found = false;
     std::uint16_t status = 0;
     for (auto [it, end] = frames.equal_range(id); it != end;) {
-        std::string plain, description, text;
-        if (it->second.size != 0 && PlainFrameData(it->second, plain) &&
-            parse(plain, description, text) && description.empty()) {
+        if (IsUndescribed(it->second, parse)) {
             if (!found) status = it->second.flags;
             found = true;
             newTagLength -= 10 + it->second.size;
@@ -192,7 +197,7 @@ void TID3v2::ReplaceUndescribed(const std::string& id, DescribedParser parse,
             ++it;
         }
     }
-    if (!data.empty()) InsertFrame(id, data, status);
+    if (!data.empty()) InsertFrame(id, data, status, frames.upper_bound(id));
 }
 
 std::string TID3v2::RecordingYear() const {
@@ -286,17 +291,56 @@ void TID3v2::SetYear(const std::string& text) {
     yearCache = text;
 }
 
+// The three language bytes of a COMM frame, empty when it has none.
+std::string TID3v2::CommentLanguage(const TID3v2Frame& frame) const {
+    std::string data;
+    if (!PlainFrameData(frame, data) || data.size() < 4) return {};
+    return data.substr(1, 3);
+}
+
+// The comment field is the first COMM frame without a description. Its
+// replacement takes its place and its language unless the caller names
+// one; of the other frames without a description only those in that same
+// language go (they would be duplicates). Comments in other languages and
+// described ones stay.
 void TID3v2::SetComment(const std::string& language, const std::string& text) {
     if (text == commentCache) return;
-    std::string data;
+    auto field = frames.end();
+    for (auto [it, end] = frames.equal_range("COMM"); it != end && field == frames.end(); ++it) {
+        if (IsUndescribed(it->second, ParseComment)) field = it;
+    }
+    std::string lang = kUnknownLanguage;
+    if (CountCharacters(language) == 3) {
+        lang = Utf8ToLatin1(language);
+    } else if (field != frames.end()) {
+        lang = CommentLanguage(field->second);
+    }
+    const std::uint16_t status = field != frames.end() ? field->second.flags : 0;
+
+    std::size_t before = 0;  // frames that stay in front of the field's place
+    bool passed = field == frames.end();
+    for (auto [it, end] = frames.equal_range("COMM"); it != end;) {
+        const bool isField = it == field;
+        passed = passed || isField;
+        if (isField || (IsUndescribed(it->second, ParseComment) && CommentLanguage(it->second) == lang)) {
+            newTagLength -= 10 + it->second.size;
+            it = frames.erase(it);
+            modified = true;
+            continue;
+        }
+        if (!passed) ++before;
+        ++it;
+    }
     if (!text.empty()) {
         const std::uint8_t encoding = EncodingFor(text, WideTextEncoding(WrittenVersion()));
-        data += static_cast<char>(encoding);
-        data += CountCharacters(language) == 3 ? Utf8ToLatin1(language) : std::string(3, '\0');
+        std::string data(1, static_cast<char>(encoding));
+        data += lang;
         data += Terminator(encoding);  // the empty description
         data += EncodeString(text, encoding);
+        auto position = frames.lower_bound("COMM");
+        std::advance(position, static_cast<std::ptrdiff_t>(before));
+        InsertFrame("COMM", data, status, position);
     }
-    ReplaceUndescribed("COMM", ParseComment, data);
     commentCache = text;
 }
 

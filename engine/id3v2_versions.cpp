@@ -1,5 +1,7 @@
 #include "engine/id3v2_versions.h"
 
+#include <algorithm>
+
 #include "engine/syncsafe.h"
 
 bool IsSupportedMajorVersion(std::uint8_t major) { return major >= 2 && major <= 4; }
@@ -33,6 +35,48 @@ bool IsFrameId(const std::uint8_t* bytes, int length) {
         if (!letter && (i == 0 || !digit)) return false;
     }
     return true;
+}
+
+bool IsPadding(const std::uint8_t* bytes, std::size_t count) {
+    return std::all_of(bytes, bytes + count, [](std::uint8_t b) { return b == 0; });
+}
+
+namespace {
+
+// How far a walk over v2.4 frames gets when every size is read one way.
+struct SizeWalk {
+    std::size_t frames = 0;  // frames with a valid ID and a size that fits
+    bool clean = false;      // it ended at the padding or exactly at the end
+};
+
+// `bytes` are followed by `zerosAfter` zero bytes (the padding a writer
+// is about to add).
+SizeWalk WalkFrames(const std::uint8_t* bytes, std::size_t count, std::size_t zerosAfter,
+                    bool plainSizes) {
+    constexpr std::size_t kHeader = 10;
+    const std::size_t total = count + zerosAfter;
+    SizeWalk walk;
+    std::size_t pos = 0;
+    while (total - pos >= kHeader) {
+        std::uint8_t header[kHeader] = {};
+        std::copy(bytes + std::min(pos, count), bytes + std::min(pos + kHeader, count), header);
+        if (!IsFrameId(header, 4)) break;
+        const std::uint64_t size = plainSizes ? DecodeBigEndian(header + 4, 4) : DecodeSyncsafe(header + 4);
+        if (size > total - pos - kHeader) return walk;
+        ++walk.frames;
+        pos += static_cast<std::size_t>(kHeader + size);
+    }
+    walk.clean = pos >= count || IsPadding(bytes + pos, count - pos);
+    return walk;
+}
+
+}  // namespace
+
+bool V24PlainSizesWin(const std::uint8_t* frames, std::size_t count, std::size_t zerosAfter) {
+    const SizeWalk syncsafe = WalkFrames(frames, count, zerosAfter, false);
+    const SizeWalk plain = WalkFrames(frames, count, zerosAfter, true);
+    return plain.frames > syncsafe.frames ||
+           (plain.frames == syncsafe.frames && plain.clean && !syncsafe.clean);
 }
 
 std::uint32_t DecodeFrameSize(std::uint8_t major, const std::uint8_t* sizeBytes) {
@@ -83,31 +127,50 @@ struct IdPair {
     const char* to;
 };
 
-// v2.2 frames and their v2.3 successors. CRM (encrypted meta frame) has
-// none, and LNK names its target with a v2.2 ID, so it is not carried over.
+// v2.2 frames and their v2.3 successors, with the ones iTunes added to
+// v2.2 (TCP, TS2, TSA, TSC, TSP, TST, and the movement and grouping frames
+// MVN, MVI, GP1). CRM (encrypted meta frame) has none.
 constexpr IdPair kV22ToV23[] = {
     {"BUF", "RBUF"}, {"CNT", "PCNT"}, {"COM", "COMM"}, {"CRA", "AENC"}, {"ETC", "ETCO"},
-    {"EQU", "EQUA"}, {"GEO", "GEOB"}, {"IPL", "IPLS"}, {"MCI", "MCDI"}, {"MLL", "MLLT"},
-    {"PIC", "APIC"}, {"POP", "POPM"}, {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"},
-    {"STC", "SYTC"}, {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"}, {"TCO", "TCON"},
+    {"EQU", "EQUA"}, {"GEO", "GEOB"}, {"GP1", "GRP1"}, {"IPL", "IPLS"}, {"LNK", "LINK"},
+    {"MCI", "MCDI"}, {"MLL", "MLLT"}, {"MVI", "MVIN"}, {"MVN", "MVNM"}, {"PIC", "APIC"},
+    {"POP", "POPM"}, {"REV", "RVRB"}, {"RVA", "RVAD"}, {"SLT", "SYLT"}, {"STC", "SYTC"},
+    {"TAL", "TALB"}, {"TBP", "TBPM"}, {"TCM", "TCOM"}, {"TCO", "TCON"}, {"TCP", "TCMP"},
     {"TCR", "TCOP"}, {"TDA", "TDAT"}, {"TDY", "TDLY"}, {"TEN", "TENC"}, {"TFT", "TFLT"},
     {"TIM", "TIME"}, {"TKE", "TKEY"}, {"TLA", "TLAN"}, {"TLE", "TLEN"}, {"TMT", "TMED"},
     {"TOA", "TOPE"}, {"TOF", "TOFN"}, {"TOL", "TOLY"}, {"TOR", "TORY"}, {"TOT", "TOAL"},
     {"TP1", "TPE1"}, {"TP2", "TPE2"}, {"TP3", "TPE3"}, {"TP4", "TPE4"}, {"TPA", "TPOS"},
-    {"TPB", "TPUB"}, {"TRC", "TSRC"}, {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TSI", "TSIZ"},
-    {"TSS", "TSSE"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TXT", "TEXT"},
+    {"TPB", "TPUB"}, {"TRC", "TSRC"}, {"TRD", "TRDA"}, {"TRK", "TRCK"}, {"TS2", "TSO2"},
+    {"TSA", "TSOA"}, {"TSC", "TSOC"}, {"TSI", "TSIZ"}, {"TSP", "TSOP"}, {"TSS", "TSSE"},
+    {"TST", "TSOT"}, {"TT1", "TIT1"}, {"TT2", "TIT2"}, {"TT3", "TIT3"}, {"TXT", "TEXT"},
     {"TXX", "TXXX"}, {"TYE", "TYER"}, {"UFI", "UFID"}, {"ULT", "USLT"}, {"WAF", "WOAF"},
     {"WAR", "WOAR"}, {"WAS", "WOAS"}, {"WCM", "WCOM"}, {"WCP", "WCOP"}, {"WPB", "WPUB"},
     {"WXX", "WXXX"},
 };
 
-// v2.3 frames that v2.4 renamed; the same data layout.
+// v2.3 frames that v2.4 renamed; the same data layout. TDAT and TIME join
+// the year in TDRC where they can (RecordingTimeFromV23). The frames v2.4
+// replaced by frames of another layout (EQUA, RVAD, TRDA, TSIZ) keep their
+// ID: a v2.4 reader skips a frame it does not know, so nothing is lost.
 constexpr IdPair kV23RenamedInV24[] = {
     {"TYER", "TDRC"}, {"TORY", "TDOR"}, {"IPLS", "TIPL"},
 };
 
-// v2.3 frames that v2.4 removed or replaced by frames of another layout.
-constexpr const char* kV23DroppedInV24[] = {"EQUA", "RVAD", "TDAT", "TIME", "TRDA", "TSIZ"};
+// The two characters of `text` at `at` are digits of a number from `low`
+// to `high`.
+bool IsNumber(const std::string& text, std::size_t at, int low, int high) {
+    if (at + 2 > text.size()) return false;
+    int value = 0;
+    for (std::size_t i = at; i < at + 2; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value >= low && value <= high;
+}
+
+bool IsYear(const std::string& text) {
+    return text.size() == 4 && IsNumber(text, 0, 0, 99) && IsNumber(text, 2, 0, 99);
+}
 
 }  // namespace
 
@@ -118,15 +181,42 @@ std::string FrameIdFromV22(const std::string& id) {
     return {};
 }
 
+std::string PaddedV22FrameId(const std::uint8_t id[4]) {
+    if ((id[3] != '\0' && id[3] != ' ') || !IsFrameId(id, 3)) return {};
+    const std::string successor = FrameIdFromV22(std::string(reinterpret_cast<const char*>(id), 3));
+    // PIC and LNK hold data whose layout changed with the version; which
+    // layout such a writer used cannot be told.
+    if (successor == "APIC" || successor == "LINK") return {};
+    return successor;
+}
+
 std::string FrameIdForV24(const std::string& id) {
     if (id.size() != 4) return {};
     for (const IdPair& pair : kV23RenamedInV24) {
         if (id == pair.from) return pair.to;
     }
-    for (const char* dropped : kV23DroppedInV24) {
-        if (id == dropped) return {};
-    }
     return id;
+}
+
+std::string RecordingTimeFromV23(const std::string& year, const std::string& date,
+                                 const std::string& time) {
+    // The date is DDMM, the time HHMM.
+    const bool soundDate = date.size() == 4 && IsNumber(date, 0, 1, 31) && IsNumber(date, 2, 1, 12);
+    if (!IsYear(year) || !soundDate) return {};
+    std::string when = year + "-" + date.substr(2, 2) + "-" + date.substr(0, 2);
+    if (time.size() == 4 && IsNumber(time, 0, 0, 23) && IsNumber(time, 2, 0, 59)) {
+        when += "T" + time.substr(0, 2) + ":" + time.substr(2, 2);
+    }
+    return when;
+}
+
+bool LinkFromV22(const std::vector<std::uint8_t>& lnk, std::vector<std::uint8_t>& link) {
+    if (lnk.size() < 3) return false;
+    const std::string target = FrameIdFromV22(std::string(lnk.begin(), lnk.begin() + 3));
+    if (target.empty()) return false;
+    link.assign(target.begin(), target.end());
+    link.insert(link.end(), lnk.begin() + 3, lnk.end());
+    return true;
 }
 
 bool PictureFromV22(const std::vector<std::uint8_t>& pic, std::vector<std::uint8_t>& apic) {

@@ -39,6 +39,17 @@ int FrameIdLength(std::uint8_t major);
 // First character A-Z, the others A-Z or 0-9.
 bool IsFrameId(const std::uint8_t* bytes, int length);
 
+// Padding is only what is zero to the end of the tag.
+bool IsPadding(const std::uint8_t* bytes, std::size_t count);
+
+// v2.4 sizes are syncsafe, but some writers (iTunes among them) stored
+// plain ones. Which way the frames from `frames` on were written is decided
+// for the whole tag, as other readers do: the plain reading wins when a
+// walk that way finds more frames, or as many and ends at the padding or
+// the tag's end where the syncsafe walk does not. `zerosAfter` zero bytes
+// follow the `count` bytes (a writer asks about the padding it will add).
+bool V24PlainSizesWin(const std::uint8_t* frames, std::size_t count, std::size_t zerosAfter = 0);
+
 // The frame size in the version's own format (v2.4: syncsafe; v2.3: plain
 // 32-bit; v2.2: plain 24-bit), from the bytes after the ID.
 std::uint32_t DecodeFrameSize(std::uint8_t major, const std::uint8_t* sizeBytes);
@@ -66,9 +77,23 @@ std::vector<std::uint8_t> Deunsynchronise(const std::uint8_t* bytes, std::size_t
 // The v2.3 ID of a v2.2 frame, or empty when v2.3 has none (such a frame
 // keeps its three-character ID and is dropped when the tag is written).
 std::string FrameIdFromV22(const std::string& id);
-// The v2.4 ID of a frame held in its v2.3 form, or empty when v2.4 has no
-// frame of that kind.
+// Some writers put v2.2 frames into v2.3 tags, with the three-character ID
+// padded by a zero byte or a blank. The v2.3 ID such a frame stands for,
+// when its data has the same layout in both versions; otherwise empty (the
+// frame is then kept as it stands).
+std::string PaddedV22FrameId(const std::uint8_t id[4]);
+// The v2.4 ID of a frame held in its v2.3 form: TYER, TORY and IPLS are
+// renamed, every other ID stays (v2.4 readers skip the v2.3 frames they do
+// not know). Empty for an ID that is not four characters long.
 std::string FrameIdForV24(const std::string& id);
+// The v2.4 recording time (TDRC) that a v2.3 year (YYYY), date (DDMM) and
+// time (HHMM) make together: "YYYY-MM-DD", with "THH:MM" when the time is
+// sound too. Empty when the year or the date is not sound.
+std::string RecordingTimeFromV23(const std::string& year, const std::string& date,
+                                 const std::string& time);
+// LNK data (a v2.2 frame ID, then the URL and more) as LINK data (the v2.3
+// ID of that frame). False when the linked frame has no successor.
+bool LinkFromV22(const std::vector<std::uint8_t>& lnk, std::vector<std::uint8_t>& link);
 // PIC data (encoding, three-character image format, picture type,
 // description, image) as APIC data (the format becomes a MIME type). False
 // when the data is too short to hold the fixed fields.

@@ -1,16 +1,20 @@
 // Writing the ID3v2 tag back into its file, and removing it.
 //
 // An edited tag that fits the room of the old one (header, frames, padding
-// and a footer) is written in place and touches no other byte. A tag that
-// grows, and the removal of a tag, move the audio: the new file is written
-// beside the old one and replaces it in one atomic step, the audio copied
-// in chunks so that memory does not grow with the file.
+// and a footer) is written in place and touches no other byte; its bytes
+// are flushed to the disk (disk_sync.h). A tag that grows, and the removal
+// of a tag, move the audio: the new file is written beside the old one and
+// replaces it in one atomic step, the audio copied in chunks so that
+// memory does not grow with the file. Either way Write first checks that
+// the tag is still where and as large as the last Read found it.
 #include "engine/id3v2.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 
+#include "engine/decimal.h"
+#include "engine/disk_sync.h"
 #include "engine/durable_file.h"
 #include "engine/file_access.h"
 #include "engine/id3v2_versions.h"
@@ -39,6 +43,24 @@ bool WriteZeros(std::fstream& file, std::int64_t count) {
     return static_cast<bool>(file);
 }
 
+// Whether a footer ("3DI") stands at `position`.
+bool FooterAt(std::fstream& file, std::int64_t position) {
+    char magic[3] = {};
+    file.clear();
+    file.seekg(position);
+    file.read(magic, 3);
+    const bool found = file.gcount() == 3 && std::memcmp(magic, "3DI", 3) == 0;
+    file.clear();
+    return found;
+}
+
+// A text frame's data for ASCII text.
+std::vector<std::uint8_t> TextFrameData(const std::string& ascii) {
+    std::vector<std::uint8_t> data(1, 0);
+    data.insert(data.end(), ascii.begin(), ascii.end());
+    return data;
+}
+
 void SetTagSize(std::vector<std::uint8_t>& tag, std::uint32_t size) {
     EncodeSyncsafe(size, tag.data() + 6);
 }
@@ -56,8 +78,10 @@ std::int64_t TID3v2::OldTagRoom(std::int64_t fileLength) const {
 
 // A v2.3 tag stays v2.3; every other tag is written as v2.4.0, a v2.2 tag
 // with its frames carried over to their v2.4 successors (a frame without
-// one is dropped). The frames are written in ID order, unsynchronisation
-// of the whole tag and the footer are dropped.
+// one is dropped; the year, date and time join in TDRC where they can). The frames are written in ID order, followed by the
+// bytes kept as they stand; unsynchronisation of the whole tag, the footer
+// and the extended header are dropped (its CRC and padding size would no
+// longer be true of the rewritten tag).
 TID3v2::TagImage TID3v2::BuildTag() const {
     TagImage image;
     const bool fromV22 = tagPresent && majorVersion == 2;
@@ -67,12 +91,21 @@ TID3v2::TagImage TID3v2::BuildTag() const {
         image.revision = revision;
         image.flags = static_cast<std::uint8_t>(
             flags & ~(kTagUnsynchronisedFlag | kTagFooterFlag | kTagExtendedHeaderFlag));
-        if (hasExtendedHeader) image.flags |= kTagExtendedHeaderFlag;
     }
+    const std::string recordingTime = fromV22 ? RecordingTimeFromV22() : std::string();
+    const TID3v2Frame* yearFrame = recordingTime.empty() ? nullptr : FirstFrame("TYER");
     for (const auto& [key, frame] : frames) {
         const std::string id = fromV22 ? FrameIdForV24(key) : key;
         if (id.size() != 4) continue;
+        // The date and the time that went into the recording time.
+        if (!recordingTime.empty() && (key == "TDAT" || (key == "TIME" && recordingTime.size() > 10))) {
+            continue;
+        }
         TID3v2Frame out = frame;
+        if (&frame == yearFrame) {
+            out.data = TextFrameData(recordingTime);
+            out.size = static_cast<std::int32_t>(out.data.size());
+        }
         std::memcpy(out.header, id.data(), 4);
         std::memcpy(out.id, id.data(), 4);
         EncodeFrameSize(image.majorVersion, static_cast<std::uint32_t>(out.data.size()),
@@ -81,15 +114,29 @@ TID3v2::TagImage TID3v2::BuildTag() const {
     }
 
     image.bytes = {'I', 'D', '3', image.majorVersion, image.revision, image.flags, 0, 0, 0, 0};
-    if (keepsVersion && hasExtendedHeader) {
-        image.bytes.insert(image.bytes.end(), extendedHeader.begin(), extendedHeader.end());
-    }
     for (const auto& entry : image.frames) {
         const TID3v2Frame& frame = entry.second;
         image.bytes.insert(image.bytes.end(), frame.header, frame.header + kHeaderSize);
         image.bytes.insert(image.bytes.end(), frame.data.begin(), frame.data.end());
     }
+    // After every frame, so that readers that stop at what they do not
+    // understand still find all the frames.
+    image.bytes.insert(image.bytes.end(), opaque.begin(), opaque.end());
     return image;
+}
+
+// The recording time that the year, date and time frames of a v2.2 tag
+// make together, or empty when they cannot be joined.
+std::string TID3v2::RecordingTimeFromV22() const {
+    std::string year, date, time;
+    const TID3v2Frame* yearFrame = FirstFrame("TYER");
+    const TID3v2Frame* dateFrame = FirstFrame("TDAT");
+    if (yearFrame == nullptr || dateFrame == nullptr || !FrameText(*yearFrame, year) ||
+        !FrameText(*dateFrame, date)) {
+        return {};
+    }
+    if (const TID3v2Frame* timeFrame = FirstFrame("TIME")) FrameText(*timeFrame, time);
+    return RecordingTimeFromV23(year, date, time);
 }
 
 void TID3v2::Write() {
@@ -98,33 +145,71 @@ void TID3v2::Write() {
         throw TID3Exception{UnsupportedVersionMessage(GetVersion())};
     }
     if (!modified) return;
+    if (!refusal.empty()) throw TID3Exception{RefusedWriteMessage(fileName, refusal)};
 
     TagImage image = BuildTag();
     std::fstream file(PathFromUtf8(fileName), std::ios::in | std::ios::out | std::ios::binary);
     if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
     const std::int64_t fileLength = FileLengthOf(file);
     if (fileLength < 0) throw TID3Exception{WriteFailureMessage(fileName)};
+    if (!StillAsRead(file)) {
+        throw TID3Exception{RefusedWriteMessage(fileName, "it has changed since it was read")};
+    }
     const std::int64_t room = OldTagRoom(fileLength);
 
     // A tag without frames is not written; a tag whose frames the setters
-    // all removed is taken out of the file.
-    if (image.frames.empty()) {
+    // all removed is taken out of the file, unless it holds bytes kept as
+    // they stand.
+    if (image.frames.empty() && opaque.empty()) {
         if (tagPresent) {
             WriteReplacement(file, nullptr, 0, room, fileLength);
             Clear();
+            readDone = true;
         }
         modified = false;
         return;
     }
 
     const auto length = static_cast<std::int64_t>(image.bytes.size());
-    if (tagPresent && length <= room) {
-        WriteInPlace(file, image, room);
-        Adopt(image, room - length);
-    } else {
-        WriteReplacement(file, &image, kGrowthPadding, room, fileLength);
-        Adopt(image, kGrowthPadding);
+    const bool inPlace = tagPresent && length <= room;
+    const std::int64_t padding = inPlace ? room - length : kGrowthPadding;
+    if (!KeptBytesStayApart(image, padding)) {
+        throw TID3Exception{RefusedWriteMessage(
+            fileName, "its ID3v2 tag holds bytes that are no frame, and after this edit they "
+                      "would be read as part of a frame")};
     }
+    if (inPlace) {
+        WriteInPlace(file, image, room);
+    } else {
+        WriteReplacement(file, &image, padding, room, fileLength);
+    }
+    Adopt(image, padding);
+}
+
+// Frame sizes in a v2.4 tag are read one way for the whole tag (syncsafe,
+// as written here, or plain, as some writers stored them). A v2.4 tag with
+// bytes kept as they stand after its frames could, in rare layouts, look
+// plain-sized, and the last frame would then swallow those bytes.
+bool TID3v2::KeptBytesStayApart(const TagImage& image, std::int64_t padding) const {
+    if (image.majorVersion != 4 || opaque.empty()) return true;
+    return !V24PlainSizesWin(image.bytes.data() + kHeaderSize, image.bytes.size() - kHeaderSize,
+                             static_cast<std::size_t>(padding));
+}
+
+// Whether the file still starts as the last Read (or Write) found it: the
+// same tag header, hence the tag where and as large as it was, and the
+// footer still there; or still no tag. Otherwise the room taken from that
+// Read could cover audio now.
+bool TID3v2::StillAsRead(std::fstream& file) const {
+    std::uint8_t now[kHeaderSize] = {};
+    file.clear();
+    file.seekg(0);
+    file.read(reinterpret_cast<char*>(now), kHeaderSize);
+    const std::streamsize got = file.gcount();
+    file.clear();
+    if (!tagPresent) return got < 3 || std::memcmp(now, "ID3", 3) != 0;
+    if (got != kHeaderSize || std::memcmp(now, header, kHeaderSize) != 0) return false;
+    return !hasFooter || FooterAt(file, kHeaderSize + static_cast<std::int64_t>(tagSize));
 }
 
 void TID3v2::WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room) {
@@ -138,7 +223,9 @@ void TID3v2::WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room
         throw TID3Exception{WriteFailureMessage(fileName)};
     }
     file.close();
-    if (file.fail()) throw TID3Exception{WriteFailureMessage(fileName)};
+    if (file.fail() || !SyncWrittenFile(PathFromUtf8(fileName))) {
+        throw TID3Exception{WriteFailureMessage(fileName)};
+    }
 }
 
 // Writes `image` with `padding` zero bytes (no tag when `image` is null),
@@ -182,11 +269,9 @@ void TID3v2::Adopt(TagImage& image, std::int64_t padding) {
     majorVersion = image.majorVersion;
     revision = image.revision;
     flags = image.flags;
-    if (!(flags & kTagExtendedHeaderFlag)) {
-        hasExtendedHeader = false;
-        extendedHeader.clear();
-        extendedHeaderSize = 0;
-    }
+    hasExtendedHeader = false;
+    extendedHeader.clear();
+    extendedHeaderSize = 0;
     tagSize = static_cast<std::int32_t>(length + padding - kHeaderSize);
     std::memcpy(header, image.bytes.data(), kHeaderSize);
     EncodeSyncsafe(static_cast<std::uint32_t>(tagSize), header + 6);
@@ -195,28 +280,37 @@ void TID3v2::Adopt(TagImage& image, std::int64_t padding) {
     tagLength = newTagLength = length;
     paddingLength = static_cast<std::int32_t>(padding);
     tagPresent = true;
+    readDone = true;
     modified = false;
     GetVersion();
 }
 
 void TID3v2::RemoveTag() {
-    if (!tagPresent) return;
-    if (!IsSupportedMajorVersion(majorVersion)) {
-        throw TID3Exception{UnsupportedVersionMessage(GetVersion())};
-    }
+    if (fileName.empty()) throw TID3Exception{kNoFileMessage};
+    if (readDone && !tagPresent) return;
     std::fstream file(PathFromUtf8(fileName), std::ios::in | std::ios::out | std::ios::binary);
     if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
     const std::int64_t fileLength = FileLengthOf(file);
     if (fileLength < 0) throw TID3Exception{WriteFailureMessage(fileName)};
 
-    // Only a tag that is still there is stripped, so that calling this
-    // twice never cuts into the audio.
-    char magic[3] = {};
+    // The tag goes as the file holds it now, not as the last Read saw it:
+    // a file changed since loses exactly its tag, and calling this twice
+    // never cuts into the audio.
+    std::uint8_t head[kHeaderSize] = {};
+    file.clear();
     file.seekg(0);
-    file.read(magic, 3);
-    if (file.gcount() == 3 && std::memcmp(magic, "ID3", 3) == 0) {
-        WriteReplacement(file, nullptr, 0, OldTagRoom(fileLength), fileLength);
+    file.read(reinterpret_cast<char*>(head), kHeaderSize);
+    if (file.gcount() == kHeaderSize && std::memcmp(head, "ID3", 3) == 0) {
+        if (!IsSupportedMajorVersion(head[3])) {
+            throw TID3Exception{UnsupportedVersionMessage("2." + IntToDecimal(head[3]) + "." +
+                                                          IntToDecimal(head[4]))};
+        }
+        const std::int64_t end = kHeaderSize + static_cast<std::int64_t>(DecodeSyncsafe(head + 6));
+        std::int64_t room = end;
+        if (TagFlagsOf(head[3], head[5]).footer && FooterAt(file, end)) room += kFooterSize;
+        WriteReplacement(file, nullptr, 0, std::min(room, fileLength), fileLength);
     }
     // The object now describes a file without a tag.
     Clear();
+    readDone = true;
 }

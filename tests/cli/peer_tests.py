@@ -3,7 +3,8 @@
 
 Files are written by mutagen, eyeD3 and id3v2 (id3lib) in ID3v2.3 and
 ID3v2.4 with several text encodings, a picture, lyrics and frames the
-editor does not show. `show` must agree with what those taggers read.
+editor does not show; malformed and unusual files are crafted byte by
+byte (the "unusual" cases). `show` must agree with what those taggers read.
 After `set`, `strip` and `copy` the taggers must still read every frame
 that was not edited exactly as before (and the raw frame bytes must be
 unchanged), the audio and the ID3v1 block must be unchanged unless the
@@ -499,8 +500,265 @@ def run_case(tool, fixture, operation, folder):
     return checks
 
 
+# --- malformed and unusual files -----------------------------------------------
+# What real taggers and damaged files leave behind, crafted byte by byte
+# (the taggers above refuse to write most of it). After each edit mutagen
+# must read every frame the edit did not touch as it read it before, and
+# the bytes after the tag (audio, ID3v1 block) must be unchanged; or the
+# tool refuses, says why, and leaves the file as it was.
+
+def sizebytes(size, major):
+    if major == 3:
+        return size.to_bytes(4, "big")
+    return bytes((size >> shift) & 0x7F for shift in (21, 14, 7, 0))
+
+
+def frame(fid, data, major=4):
+    return fid + sizebytes(len(data), major) + b"\0\0" + data
+
+
+def frame22(fid, data):
+    return fid + len(data).to_bytes(3, "big") + data
+
+
+def id3_tag(major, flags, body, padding=0):
+    return (b"ID3" + bytes([major, 0, flags]) + sizebytes(len(body) + padding, 4) + body
+            + b"\0" * padding)
+
+
+def latin1(text):
+    return b"\0" + text.encode("latin-1")
+
+
+def comment(lang, desc, text):
+    return b"\0" + lang + desc.encode("latin-1") + b"\0" + text.encode("latin-1")
+
+
+PIC_DATA = b"\0image/jpeg\0\x03Cover\0" + PICTURE
+
+
+def mutagen_view(path):
+    """Every frame as mutagen reads it (upgraded to v2.4 as mutagen does),
+    by mutagen's own key (ID, description, language)."""
+    try:
+        tags = mid3.ID3(path, load_v1=False)
+    except mid3.ID3NoHeaderError:
+        return None
+    return {key: repr(value) for key, value in tags.items()}
+
+
+def tag_end(data):
+    """Where the tag the tool wrote ends (it writes no footer)."""
+    return 10 + syncsafe(data[6:10]) if data[:3] == b"ID3" else 0
+
+
+def write_bytes(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def edit_keeps_the_rest(checks, tool, path, content, args, edited, after_tag=AUDIO + V1):
+    """Writes `content`, runs the tool, and checks that mutagen reads every
+    frame whose key `edited` does not name as before, and that the file
+    after the new tag is `after_tag`. Returns mutagen's view after."""
+    write_bytes(path, content)
+    before = mutagen_view(path)
+    run([tool] + args + ["--", path])
+    now = read_bytes(path)
+    checks.equal("the bytes after the tag", now[tag_end(now):], after_tag)
+    after = mutagen_view(path)
+    keep = lambda view: {k: v for k, v in view.items() if not edited(k)}
+    checks.equal("mutagen reads every frame that was not edited", keep(after), keep(before))
+    return after
+
+
+def refused(checks, tool, path, content, args, reason):
+    write_bytes(path, content)
+    result = subprocess.run([tool] + args + ["--", path], capture_output=True)
+    checks.equal("exit status", result.returncode, 1)
+    checks.true("the message names the file and the reason: %r" % result.stderr,
+                (path + ": " + reason).encode() in result.stderr)
+    checks.equal("the file is untouched", read_bytes(path), content)
+
+
+def title_is(checks, path, title):
+    checks.equal("mutagen reads the new title", str(mid3.ID3(path, load_v1=False)["TIT2"]), title)
+
+
+def edited_ids(*ids):
+    return lambda key: key.split(":")[0] in ids
+
+
+def unusual_v22_itunes(checks, tool, path):
+    """A v2.2 tag as iTunes wrote them: mutagen's own upgrade of it to v2.4
+    is what the tool must write (but the title it sets, and the kept RVAD)."""
+    rva = b"\x03\x10\x01\x00\x01\x00"
+    body = b"".join([
+        frame22(b"TT2", latin1("Old title")), frame22(b"TP1", latin1("Artist")),
+        frame22(b"TAL", latin1("Album")), frame22(b"TYE", latin1("2004")),
+        frame22(b"TDA", latin1("0605")), frame22(b"TIM", latin1("0708")),
+        frame22(b"TCO", latin1("(17)")), frame22(b"TRK", latin1("3/12")),
+        frame22(b"COM", comment(b"eng", "", "Comment")),
+        frame22(b"COM", comment(b"eng", "iTunNORM", " 00000A1B 00000C2D")),
+        frame22(b"TCP", latin1("1")), frame22(b"TS2", latin1("Sort AA")),
+        frame22(b"TSA", latin1("Sort Album")), frame22(b"TSC", latin1("Sort Composer")),
+        frame22(b"TSP", latin1("Sort Artist")), frame22(b"TST", latin1("Sort Title")),
+        frame22(b"PIC", b"\0JPG\x03Cover\0" + PICTURE), frame22(b"TEN", latin1("iTunes")),
+        frame22(b"RVA", rva),
+    ])
+    edited = edited_ids("TIT2", "TDRC")
+    after = edit_keeps_the_rest(checks, tool, path, id3_tag(2, 0, body, 256) + AUDIO + V1,
+                                ["set", "v2.title=" + NEW_TITLE], edited)
+    checks.equal("written as v2.4", read_bytes(path)[3], 4)
+    title_is(checks, path, NEW_TITLE)
+    checks.true("mutagen read the iTunes frames: %r" % sorted(after),
+                all(k in after for k in ("TCMP", "TSO2", "TSOA", "TSOC", "TSOP", "TSOT", "APIC:Cover")))
+    now = read_bytes(path)
+    checks.true("year, date and time in TDRC", frame(b"TDRC", latin1("2004-05-06T07:08")) in now)
+    checks.equal("mutagen's date", str(mid3.ID3(path, load_v1=False)["TDRC"]), "2004-05-06 07:08")
+    checks.true("RVA kept as RVAD", frame(b"RVAD", rva) in now)
+
+
+def unusual_comment_languages(checks, tool, path):
+    """The comment field is the first comment without a description; the
+    others (other languages, descriptions) stay, and it keeps its language."""
+    body = b"".join(frame(fid, data, 3) for fid, data in [
+        (b"TIT2", latin1("Title")),
+        (b"COMM", comment(b"deu", "", "Deutsch")), (b"COMM", comment(b"eng", "", "English")),
+        (b"COMM", comment(b"fra", "", "Fran\u00e7ais")),
+        (b"COMM", comment(b"eng", "iTunNORM", " 0000")),
+    ])
+    after = edit_keeps_the_rest(checks, tool, path, id3_tag(3, 0, body, 300) + AUDIO + V1,
+                                ["set", "v2.comment=Neu"], lambda k: k == "COMM::deu")
+    checks.equal("the German comment, replaced", after.get("COMM::deu", "").count("'Neu'"), 1)
+
+
+def unusual_extended_header_flag(checks, tool, path):
+    body = (frame(b"TIT2", latin1("Old"), 3) + frame(b"TPE1", latin1("Artist"), 3)
+            + frame(b"APIC", PIC_DATA, 3) + frame(b"TXXX", b"\0key\0value", 3))
+    edit_keeps_the_rest(checks, tool, path, id3_tag(3, 0x40, body, 100) + AUDIO + V1,
+                        ["set", "v2.title=" + NEW_TITLE], edited_ids("TIT2"))
+    checks.equal("the flag is gone", read_bytes(path)[5] & 0x40, 0)
+    title_is(checks, path, NEW_TITLE)
+
+
+def unusual_extended_header_crc(checks, tool, path):
+    extended = (10).to_bytes(4, "big") + b"\x80\0" + (100).to_bytes(4, "big") + b"\x12\x34\x56\x78"
+    body = extended + frame(b"TIT2", latin1("Old"), 3) + frame(b"TPE1", latin1("Artist"), 3)
+    edit_keeps_the_rest(checks, tool, path, id3_tag(3, 0x40, body, 100) + AUDIO + V1,
+                        ["set", "v2.title=" + NEW_TITLE], edited_ids("TIT2"))
+    checks.equal("the extended header is gone", read_bytes(path)[5] & 0x40, 0)
+    title_is(checks, path, NEW_TITLE)
+
+
+def unusual_invalid_frame_id(checks, tool, path):
+    odd = frame(b"TCMp", latin1("1"), 3) + frame(b"XYZ ", b"private", 3)
+    body = (frame(b"TIT2", latin1("Old"), 3) + odd + frame(b"APIC", PIC_DATA, 3)
+            + frame(b"TPE1", latin1("Artist"), 3))
+    edit_keeps_the_rest(checks, tool, path, id3_tag(3, 0, body, 100) + AUDIO + V1,
+                        ["set", "v2.title=" + NEW_TITLE], edited_ids("TIT2"))
+    now = read_bytes(path)
+    checks.true("the frames with invalid IDs are still in the tag", odd in now[:tag_end(now)])
+    title_is(checks, path, NEW_TITLE)
+
+
+def unusual_v22_ids_in_v23(checks, tool, path):
+    body = (frame(b"TT2\0", latin1("Title"), 3) + frame(b"TP1\0", latin1("Artist"), 3)
+            + frame(b"TAL\0", latin1("Album"), 3) + frame(b"TCP\0", latin1("1"), 3))
+    after = edit_keeps_the_rest(checks, tool, path, id3_tag(3, 0, body, 100) + AUDIO + V1,
+                                ["set", "v2.album=New album"], edited_ids("TALB"))
+    checks.true("read under their v2.3 IDs", all(k in after for k in ("TIT2", "TPE1", "TCMP")))
+    checks.equal("the album", str(mid3.ID3(path, load_v1=False)["TALB"]), "New album")
+
+
+def unusual_footer_flag(checks, tool, path, padding):
+    body = frame(b"TIT2", latin1("Old")) + frame(b"TPE1", latin1("Artist"))
+    edit_keeps_the_rest(checks, tool, path, id3_tag(4, 0x10, body, padding) + AUDIO + V1,
+                        ["set", "v2.title=" + NEW_TITLE], edited_ids("TIT2"))
+    title_is(checks, path, NEW_TITLE)
+
+
+def unusual_footer_with_padding(checks, tool, path):
+    body = frame(b"TIT2", latin1("Old"))
+    content = id3_tag(4, 0x10, body, 40)
+    content += b"3DI" + content[3:10] + AUDIO + V1
+    write_bytes(path, content)
+    result = subprocess.run([tool, "show", "--", path], capture_output=True)
+    checks.equal("show refuses the tag", result.returncode, 1)
+    run([tool, "strip", "v2", "--", path])
+    checks.equal("strip removes tag, padding and footer", read_bytes(path), AUDIO + V1)
+
+
+def unusual_unreadable_extended_header(checks, tool, path):
+    body = b"\x7f\x7f\x7f\x7f\x01\0" + frame(b"TIT2", latin1("Old"))
+    refused(checks, tool, path, id3_tag(4, 0x40, body, 40) + AUDIO + V1,
+            ["set", "v2.title=New"], "its ID3v2 tag announces an extended header that cannot be read")
+
+
+def unusual_v1_extended_genres(checks, tool, path):
+    """Genres 126 to 191 by the names mutagen gives them; an edit of another
+    field keeps the genre byte, even one beyond the table."""
+    from mutagen._constants import GENRES as MUTAGEN_GENRES
+    folder = os.path.dirname(path)
+    files = {}
+    for number in list(range(126, 192)) + [200]:
+        name = os.path.join(folder, "genre%d.mp3" % number)
+        write_bytes(name, AUDIO + v1_block("T", "A", "B", "1999", "C", 1, number))
+        files[number] = name
+    shown = json.loads(run([tool, "show", "--json", "--"] + list(files.values())))
+    for number, entry in zip(files, shown):
+        expected = MUTAGEN_GENRES[number] if number < len(MUTAGEN_GENRES) else " "
+        checks.equal("genre %d" % number, entry["id3v1"]["genre"], expected)
+    run([tool, "set", "v1.title=Other", "--"] + list(files.values()))
+    for number, name in files.items():
+        checks.equal("genre byte %d after an edit" % number, read_bytes(name)[-1], number)
+
+
+def unusual_v1_append_failure(checks, tool, path):
+    """A size limit stops the append of the ID3v1 block part way."""
+    import resource
+    import signal
+    write_bytes(path, AUDIO)
+
+    def limit():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (len(AUDIO) + 50, len(AUDIO) + 50))
+    result = subprocess.run([tool, "set", "v1.title=Title", "--", path], capture_output=True,
+                            preexec_fn=limit)
+    checks.equal("exit status", result.returncode, 1)
+    checks.true("the message: %r" % result.stderr, b"Can't write the file " + path.encode() in result.stderr)
+    checks.equal("the file is as it was", read_bytes(path), AUDIO)
+
+
+UNUSUAL = {
+    "v22_itunes_frames": unusual_v22_itunes,
+    "comments_in_several_languages": unusual_comment_languages,
+    "extended_header_flag_without_header": unusual_extended_header_flag,
+    "extended_header_with_crc": unusual_extended_header_crc,
+    "invalid_frame_id_in_the_middle": unusual_invalid_frame_id,
+    "v22_ids_in_a_v23_tag": unusual_v22_ids_in_v23,
+    "footer_flag_without_footer": lambda c, t, p: unusual_footer_flag(c, t, p, 0),
+    "footer_flag_without_footer_padded": lambda c, t, p: unusual_footer_flag(c, t, p, 200),
+    "footer_with_padding_strip": unusual_footer_with_padding,
+    "unreadable_extended_header_refused": unusual_unreadable_extended_header,
+    "v1_extended_genres": unusual_v1_extended_genres,
+    "v1_append_failure": unusual_v1_append_failure,
+}
+
+
+def run_unusual(tool, name, folder):
+    checks = Checks("unusual." + name)
+    UNUSUAL[name](checks, tool, os.path.join(folder, name + ".mp3"))
+    return checks
+
+
 def names():
-    return [f + "." + o for f in FIXTURES for o in OPERATIONS]
+    return [f + "." + o for f in FIXTURES for o in OPERATIONS] + ["unusual." + n for n in UNUSUAL]
 
 
 def main():
@@ -515,7 +773,10 @@ def main():
     fixture, operation = args.case.split(".")
     folder = tempfile.mkdtemp(prefix="quendra-peers-")
     try:
-        checks = run_case(os.path.abspath(args.tool), fixture, operation, folder)
+        if fixture == "unusual":
+            checks = run_unusual(os.path.abspath(args.tool), operation, folder)
+        else:
+            checks = run_case(os.path.abspath(args.tool), fixture, operation, folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     for failure in checks.failures:

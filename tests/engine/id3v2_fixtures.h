@@ -94,7 +94,8 @@ struct ParsedTag {
 };
 
 // Reads a v2.3 or v2.4 tag the simple way: sizes in the version's format,
-// no unsynchronisation, no footer.
+// no unsynchronisation, no footer; the walk ends at a byte that cannot
+// start an ID or at a frame larger than the rest of the tag.
 inline ParsedTag ParseTag(const std::string& file) {
     ParsedTag tag;
     if (file.size() < 10 || file.compare(0, 3, "ID3") != 0) {
@@ -124,6 +125,7 @@ inline ParsedTag ParseTag(const std::string& file) {
         ParsedFrame frame;
         frame.id = file.substr(pos, 4);
         const std::uint32_t size = tag.major == 3 ? plain(pos + 4) : syncsafe(pos + 4);
+        if (size > end - pos - 10) break;
         frame.statusFlags = byte(pos + 8);
         frame.formatFlags = byte(pos + 9);
         frame.data = file.substr(pos + 10, size);

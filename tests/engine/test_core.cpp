@@ -13,13 +13,15 @@ TEST(Genres, TableHoldsTheExactTexts) {
     EXPECT_STREQ(GenreNames[100], "Humour");
     EXPECT_STREQ(GenreNames[123], "Acapella");
     EXPECT_STREQ(GenreNames[125], "Dance Hall");
+    EXPECT_STREQ(GenreNames[126], "Goa");
+    EXPECT_STREQ(GenreNames[191], "Psybient");
 }
 
 TEST(Genres, IndexOfMatchesWholeTextCaseSensitively) {
     const std::pair<std::string, int> cases[] = {
         {"Blues", 0},         {"Dance Hall", 125}, {"Rock & Roll", 78}, {"Rock", 17},
         {"classic rock", 255}, {"Rock ", 255},      {" ", 255},          {"", 255},
-        {"A capella", 255},
+        {"A capella", 255},   {"Drum & Bass", 127}, {"Psybient", 191},
     };
     for (const auto& [name, number] : cases) EXPECT_EQ(GenreIndexOf(name), number) << name;
 }

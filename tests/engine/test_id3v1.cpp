@@ -4,6 +4,11 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include "engine/id3v1.h"
@@ -81,8 +86,11 @@ TEST(Id3v1Read, FieldsGenresAndMissingBlocks) {
     EXPECT_EQ(tag.year, "1999");
     EXPECT_EQ(tag.genre, "Dance Hall");
 
-    for (const int g : {126, 200, 255}) {
-        EXPECT_EQ(ReadFile(dir.Write("g.mp3", kAudio + Block("T", "", 0, 0, g))).genre, " ");
+    // The extended range every tagger reads; above it there is no genre.
+    const std::pair<int, const char*> genres[] = {
+        {126, "Goa"}, {133, "Afro-Punk"}, {191, "Psybient"}, {192, " "}, {200, " "}, {255, " "}};
+    for (const auto& [g, name] : genres) {
+        EXPECT_EQ(ReadFile(dir.Write("g.mp3", kAudio + Block("T", "", 0, 0, g))).genre, name) << g;
     }
     EXPECT_EQ(ReadFile(dir.Write("r.mp3", Block("T", "", 0, 0, 17))).genre, "Rock");
 
@@ -163,6 +171,25 @@ TEST(Id3v1Write, BlockLayout) {
     EXPECT_EQ(static_cast<unsigned char>(c[127]), 255);
 }
 
+// Any v1 edit used to write a genre number the table lacked as 255.
+TEST(Id3v1Write, GenreByteStaysUnlessTheGenreChanges) {
+    TempDir dir;
+    for (const int g : {140, 191, 192, 254}) {
+        const std::string name = dir.Write("g.mp3", kAudio + Block("T", "", 0, 0, g));
+        TID3v1 tag = ReadFile(name);
+        tag.title = "Other title";
+        tag.Write();
+        EXPECT_EQ(static_cast<unsigned char>(TailOf(TempDir::ReadFile(name))[127]), g) << g;
+        tag.genre = "Rock";
+        tag.Write();
+        EXPECT_EQ(TailOf(TempDir::ReadFile(name))[127], 17) << g;
+        tag.genre = "Euro-House";
+        tag.title = "Again";
+        tag.Write();
+        EXPECT_EQ(TailOf(TempDir::ReadFile(name))[127], 124) << g;
+    }
+}
+
 TEST(Id3v1Write, TrackEdgeValuesReadBack) {
     struct Case {
         const char* track;
@@ -202,6 +229,59 @@ TEST(Id3v1Write, NonLatin1TextIsStoredAsQuestionMarksAndCutByCharacters) {
     EXPECT_EQ(b.substr(3, 8), "Caf\xE9 ??" + std::string(1, '\0'));
     EXPECT_EQ(b.substr(33, 30), std::string(30, '\xE9'));
     EXPECT_EQ(ReadFile(name).title, "Caf\xC3\xA9 ??");
+}
+
+#ifndef _WIN32
+// An append that the file size limit stops part way used to leave a partial
+// "TAG" block at the end of the file.
+TEST(Id3v1Write, FailedAppendLeavesTheFileAsItWas) {
+    TempDir dir;
+    const std::string name = dir.Write("full.mp3", kAudio);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{kAudio.size() + 50, kAudio.size() + 50};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;
+        try {
+            TID3v1 tag(name);
+            tag.Read();
+            tag.title = "Title";
+            tag.Write();
+        } catch (const TID3Exception& e) {
+            code = e.message == "Can't write the file " + name + "!" ? 0 : 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(TempDir::ReadFile(name), kAudio);
+}
+#endif
+
+// The block's place comes from the last Read: a file that grew or lost its
+// block in between is not written.
+TEST(Id3v1Write, FileThatChangedSinceItWasReadIsRefused) {
+    TempDir dir;
+    const std::string block = Block("T", "", 0, 0, 1);
+    const std::pair<std::string, std::string> cases[] = {
+        {kAudio + block, kAudio + block + kAudio},  // audio appended after the block
+        {kAudio + block, kAudio},                   // the block was cut off
+        {kAudio, kAudio + block},                   // a block appeared
+        {kAudio, kAudio + kAudio},                  // the file grew
+    };
+    for (const auto& [before, after] : cases) {
+        const std::string name = dir.Write("c.mp3", before);
+        TID3v1 tag = ReadFile(name);
+        tag.title = "Mine";
+        TempDir::WriteFile(name, after);
+        ExpectMessage([&] { tag.Write(); },
+                      "Can't write the file " + name + ": it has changed since it was read!");
+        EXPECT_EQ(TempDir::ReadFile(name), after);
+    }
 }
 
 TEST(Id3v1Setters, ValidateInOrder) {

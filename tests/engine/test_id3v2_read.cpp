@@ -137,9 +137,14 @@ std::vector<ReadCase> ReadCases() {
          "2.4.0", {{"title", "Second"}, {"artist", "A"}}},
         {"first_of_two_frames", Tag(4, 0, Frame("TIT2", Text("One")) + Frame("TIT2", Text("Two"))),
          "2.4.0", {{"title", "One"}}},
-        {"invalid_id_starts_the_padding",
+        // The frame with the invalid ID is skipped by its size, not taken
+        // for the start of the padding.
+        {"invalid_id_is_skipped",
          Tag(4, 0, Frame("TIT2", Text("Title")) + Frame("tALB", Text("x")) + Frame("TPE1", Text("A"))),
-         "2.4.0", {{"title", "Title"}}},
+         "2.4.0", {{"title", "Title"}, {"artist", "A"}}},
+        {"v22_ids_padded_in_a_v23_tag",
+         Tag(3, 0, Frame("TT2\0"s, Text("Title"), 3) + Frame("TP1 ", Text("Artist"), 3)), "2.3.0",
+         {{"title", "Title"}, {"artist", "Artist"}}},
         {"header_only", Tag(4, 0, ""), "2.4.0", {}},
     };
 }
@@ -172,7 +177,8 @@ TEST(Id3v2Read, GenreRules) {
     const std::pair<std::string, std::string> cases[] = {
         {"Rock", "Rock"},    {"(17)", "Rock"},         {"(17)Jazz", "Jazz"}, {"()", "Blues"},
         {"(0)", "Blues"},    {"(125)", "Dance Hall"},  {"17", "17"},         {"(RX)", "(RX)"},
-        {"(Rock)", "(Rock)"}, {"(126)", " "},          {"(255)", " "},       {"(1234)", " "},
+        {"(Rock)", "(Rock)"}, {"(126)", "Goa"},        {"(191)", "Psybient"}, {"(192)", " "},
+        {"(255)", " "},      {"(1234)", " "},
         {"(-1)", "(-1)"},    {"", " "},
     };
     TempDir dir;
@@ -212,18 +218,11 @@ TEST(Id3v2Read, Failures) {
     EXPECT_EQ(tag.GetTitle(), "Opened");
 }
 
-TEST(Id3v2Read, FooterWithPaddingOrCutShortIsAFormatError) {
+TEST(Id3v2Read, FooterWithPaddingIsAFormatError) {
     const std::string footerOf16 = "3DI\x04\0\x10"s + Syncsafe(16);
-    const std::string cases[] = {
-        Tag(4, 0x10, Frame("TIT2", Text("Title")), 4) + footerOf16,
-        Tag(4, 0x10, Frame("TIT2", Text("Title"))).substr(0, 20),
-    };
     TempDir dir;
-    for (const std::string& content : cases) {
-        TID3v2 tag(dir.Write("f.mp3", content));
-        ExpectMessage([&] { tag.Read(); },
-                      "Frame format error:Have tag foot and padding together!");
-    }
+    TID3v2 tag(dir.Write("f.mp3", Tag(4, 0x10, Frame("TIT2", Text("Title")), 4) + footerOf16));
+    ExpectMessage([&] { tag.Read(); }, "Frame format error:Have tag foot and padding together!");
 }
 
 // Bad input never crashes, hangs or allocates beyond the file: the scan
@@ -250,6 +249,8 @@ TEST(Id3v2Read, BadInputReadsAsFarAsItSoundlyCan) {
         {"extended header beyond the tag", Tag(4, 0x40, Syncsafe(5000) + Frame("TIT2", Text("T"))), ""},
         {"extended header of 4 GiB", Tag(3, 0x40, "\xFF\xFF\xFF\xFF"s + Frame("TIT2", Text("T"), 3)), ""},
         {"extended header too short", Tag(4, 0x40, "\0\0"s), ""},
+        // Where no "3DI" stands the footer flag is ignored.
+        {"footer flag on a tag cut short", Tag(4, 0x10, Frame("TIT2", Text("Title"))).substr(0, 20), ""},
         {"only 0xFF", "ID3\x04\0\0"s + Syncsafe(100) + std::string(100, '\xFF'), ""},
         {"random frames", garbage, nullptr},
         {"COMM of one byte", Tag(4, 0, Frame("COMM", "\x01"s) + Frame("WXXX", "\x01"s)), ""},

@@ -244,18 +244,25 @@ TEST(Id3v2Write, UnsupportedVersionIsRefused) {
     }
 }
 
-// A v2.2 tag is written as v2.4.0: frames with a successor carry over
-// (PIC becomes APIC with a MIME type, TYE becomes TDRC), the others go.
+// A v2.2 tag is written as v2.4.0: every frame with a successor carries
+// over (PIC becomes APIC with a MIME type, LNK names the linked frame by
+// its new ID, iTunes' own frames get their four-letter IDs), the year, date
+// and time join in TDRC, the frames v2.4 replaced keep their v2.3 IDs, and
+// only frames without any successor (CRM, unknown IDs) go.
 TEST(Id3v2Write, V22TagIsUpgradedToV24) {
     TempDir dir;
     const std::string tail = Audio();
+    const std::string rva = "\x03\x10\x01\x00\x01\x00"s;
     const std::string body =
-        Frame22("TT2", Text("Title")) + Frame22("TYE", Text("1999")) +
-        Frame22("PIC", "\0JPG\x03" "cover\0\xFF\xD8\xFF\xE0"s) +
+        Frame22("TT2", Text("Title")) + Frame22("TYE", Text("1999")) + Frame22("TDA", Text("0105")) +
+        Frame22("TIM", Text("1230")) + Frame22("PIC", "\0JPG\x03" "cover\0\xFF\xD8\xFF\xE0"s) +
         Frame22("PIC", "\0PNG\x04\0\x89PNG"s) + Frame22("COM", "\0eng\0Note"s) +
         Frame22("ULT", "\0engx\0Lyrics"s) + Frame22("TXX", "\0key\0value"s) +
-        Frame22("CRM", "owner\0x\0y"s) + Frame22("XYZ", "private") + Frame22("TDA", Text("0105")) +
-        Frame22("LNK", "TT2http://x\0"s);
+        Frame22("CRM", "owner\0x\0y"s) + Frame22("XYZ", "private") +
+        Frame22("LNK", "TT2http://x\0"s) + Frame22("TCP", Text("1")) + Frame22("TS2", Text("Sort AA")) +
+        Frame22("TSA", Text("Sort Album")) + Frame22("TSC", Text("Sort Composer")) +
+        Frame22("TSP", Text("Sort Artist")) + Frame22("TST", Text("Sort Title")) +
+        Frame22("RVA", rva) + Frame22("TOR", Text("1970"));
     const std::string name = dir.Write("v22.mp3", Tag(2, 0, body, 40) + tail);
     ReadTag tag(name);
     tag.SetArtist("Artist");
@@ -266,17 +273,54 @@ TEST(Id3v2Write, V22TagIsUpgradedToV24) {
     EXPECT_EQ(parsed.major, 4);
     EXPECT_EQ(parsed.revision, 0);
     EXPECT_EQ(parsed.afterTag, tail);
-    EXPECT_EQ(FrameIds(parsed), (std::vector<std::string>{"APIC", "APIC", "COMM", "TDRC", "TIT2",
-                                                          "TPE1", "TXXX", "USLT"}));
+    EXPECT_EQ(FrameIds(parsed),
+              (std::vector<std::string>{"APIC", "APIC", "COMM", "LINK", "RVAD", "TCMP", "TDOR",
+                                        "TDRC", "TIT2", "TPE1", "TSO2", "TSOA", "TSOC", "TSOP",
+                                        "TSOT", "TXXX", "USLT"}));
     EXPECT_EQ(parsed.frames[0].data, "\0image/jpeg\0\x03" "cover\0\xFF\xD8\xFF\xE0"s);
     EXPECT_EQ(parsed.frames[1].data, "\0image/png\0\x04\0\x89PNG"s);
-    EXPECT_EQ(FindFrame(parsed, "TDRC")->data, Text("1999"));
+    EXPECT_EQ(FindFrame(parsed, "LINK")->data, "TIT2http://x\0"s);
+    EXPECT_EQ(FindFrame(parsed, "RVAD")->data, rva);
+    EXPECT_EQ(FindFrame(parsed, "TDRC")->data, Text("1999-05-01T12:30"));
+    EXPECT_EQ(FindFrame(parsed, "TSOA")->data, Text("Sort Album"));
     EXPECT_EQ(FindFrame(parsed, "TXXX")->data, "\0key\0value"s);
 
     ReadTag back(name);
     EXPECT_EQ(back.GetTitle(), "Title");
     EXPECT_EQ(back.GetYear(), "1999");
     EXPECT_EQ(back.GetComment(), "Note");
+}
+
+// The date and the time join the year only when all of them are sound;
+// otherwise they keep their v2.3 IDs beside TDRC.
+TEST(Id3v2Write, V22DateAndTimeThatCannotJoinTheYearStay) {
+    struct Case {
+        const char* name;
+        std::string frames;
+        std::vector<std::pair<std::string, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"date without time", Frame22("TYE", Text("2004")) + Frame22("TDA", Text("3112")),
+         {{"TDRC", Text("2004-12-31")}}},
+        {"time without a sound date",
+         Frame22("TYE", Text("2004")) + Frame22("TDA", Text("3213")) + Frame22("TIM", Text("0930")),
+         {{"TDAT", Text("3213")}, {"TDRC", Text("2004")}, {"TIME", Text("0930")}}},
+        {"date without year", Frame22("TDA", Text("0105")), {{"TDAT", Text("0105")}}},
+        {"unsound time", Frame22("TYE", Text("2004")) + Frame22("TDA", Text("0105")) + Frame22("TIM", Text("2460")),
+         {{"TDRC", Text("2004-05-01")}, {"TIME", Text("2460")}}},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        const std::string name = dir.Write("d.mp3", Tag(2, 0, Frame22("TT2", Text("T")) + c.frames, 30));
+        ReadTag tag(name);
+        tag.SetArtist("A");
+        tag.Write();
+        std::vector<std::pair<std::string, std::string>> dates;
+        for (const ParsedFrame& f : ParseTag(TempDir::ReadFile(name)).frames) {
+            if (f.id != "TIT2" && f.id != "TPE1") dates.emplace_back(f.id, f.data);
+        }
+        EXPECT_EQ(dates, c.expected) << c.name;
+    }
 }
 
 TEST(Id3v2Write, FooterIsDroppedSoTheTagReadsBack) {
@@ -319,11 +363,14 @@ TEST(Id3v2Write, UnsynchronisationAndUndecodedFrames) {
          {{"TALB", 0, 0x09, compressed}, {"TCOM", 0, 0x04, "\x81secret"s}}, 0},
         {"v2.3 compressed frame keeps raw bytes and flags",
          Tag(3, 0, Frame("TALB", compressed, 3, 0, 0x80)), {{"TALB", 0, 0x80, compressed}}, 0},
-        {"extended header v2.3 stays",
-         Tag(3, 0x40, BigEndian(6, 4) + "\0\0\0\0\0\x10"s + Frame("TIT2", Text("Old"), 3), 16), {},
-         0x40},
-        {"extended header v2.4 stays",
-         Tag(4, 0x40, Syncsafe(6) + "\x01\x00"s + Frame("TIT2", Text("Old")), 16), {}, 0x40},
+        // Its CRC and padding size would be stale after a rewrite.
+        {"extended header v2.3 with a CRC is dropped",
+         Tag(3, 0x40, BigEndian(10, 4) + "\x80\0\0\0\0\x10\x12\x34\x56\x78"s +
+                          Frame("TPE1", Text("A"), 3) + Frame("TIT2", Text("Old"), 3), 16),
+         {{"TPE1", 0, 0, Text("A")}}, 0},
+        {"extended header v2.4 is dropped",
+         Tag(4, 0x40, Syncsafe(6) + "\x01\x00"s + Frame("TPE1", Text("A")) + Frame("TIT2", Text("Old")), 16),
+         {{"TPE1", 0, 0, Text("A")}}, 0},
     };
     for (const auto& c : cases) {
         for (const std::string& title : {"New"s, std::string(600, 'N')}) {  // in place, then grown
@@ -339,9 +386,7 @@ TEST(Id3v2Write, UnsynchronisationAndUndecodedFrames) {
                 EXPECT_EQ(written->data, f.data) << c.name;
                 EXPECT_EQ(written->formatFlags, f.formatFlags) << c.name;
             }
-            if (c.flagsAfter & 0x40) {
-                EXPECT_EQ(parsed.extendedHeader, c.tag.substr(10, parsed.major == 3 ? 10 : 6)) << c.name;
-            }
+            EXPECT_EQ(parsed.extendedHeader, "") << c.name;
             EXPECT_EQ(parsed.afterTag, Audio()) << c.name;
             EXPECT_EQ(ReadTag(name).GetTitle(), title) << c.name;
         }
@@ -349,7 +394,8 @@ TEST(Id3v2Write, UnsynchronisationAndUndecodedFrames) {
 }
 
 // A tag that claims more than the file holds: only what the file holds is
-// the old tag's room, and nothing that was never read is written back.
+// the old tag's room; the cut-off frame header at its end is kept as it
+// stands, and nothing that was never read is written back.
 TEST(Id3v2Write, AfterTruncatedTagOnlyTheBytesInTheFileCount) {
     TempDir dir;
     const std::string truncated =
@@ -359,15 +405,16 @@ TEST(Id3v2Write, AfterTruncatedTagOnlyTheBytesInTheFileCount) {
     tag.SetTitle("New");
     tag.Write();
     std::string content = TempDir::ReadFile(name);
-    EXPECT_EQ(content.size(), truncated.size());
-    EXPECT_EQ(content.substr(6, 4), Syncsafe(static_cast<std::uint32_t>(truncated.size() - 10)));
+    EXPECT_EQ(content, "ID3\x04\0\0"s + Syncsafe(static_cast<std::uint32_t>(truncated.size() - 10)) +
+                           Frame("TIT2", Text("New")) + "TALB\x01\x02"s + std::string(2, '\0'));
     EXPECT_EQ(ReadTag(name).GetTitle(), "New");
 
     ReadTag grow(dir.Write("t.mp3", truncated));
     grow.SetTitle(std::string(100, 'x'));
     grow.Write();
     content = TempDir::ReadFile(name);
-    EXPECT_EQ(content.size(), 10 + 10 + 101 + 512u);
+    EXPECT_EQ(content.size(), 10 + 10 + 101 + 6 + 512u);
+    EXPECT_EQ(content.substr(121, 6), "TALB\x01\x02"s);
     EXPECT_EQ(ReadTag(name).GetTitle(), std::string(100, 'x'));
 }
 

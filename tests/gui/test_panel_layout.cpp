@@ -137,7 +137,7 @@ TEST(PanelControls, PanelWindowHasItsClassAndName) {
 
 TEST(PanelControls, GenreListsHoldTheBlankEntryAndEveryGenreSorted) {
     const std::vector<std::wstring>& names = GenreNamesW();
-    ASSERT_EQ(names.size(), 127u);
+    ASSERT_EQ(names.size(), kGenreCount + 1u);
     EXPECT_EQ(names[0], L" ");
     for (int genre = 0; genre < kGenreCount; ++genre) {
         EXPECT_EQ(WideToUtf8(names[static_cast<std::size_t>(genre) + 1]), GenreNames[genre]);
@@ -145,7 +145,7 @@ TEST(PanelControls, GenreListsHoldTheBlankEntryAndEveryGenreSorted) {
     PanelHost host;
     for (const int id : {IDC_V1_GENRE, IDC_V2_GENRE}) {
         HWND list = host.control(id);
-        ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 127);
+        ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), kGenreCount + 1);
         EXPECT_EQ(FindGenreEntry(list, L" "), 0);
         for (const std::wstring& name : names) EXPECT_NE(FindGenreEntry(list, name), CB_ERR);
     }

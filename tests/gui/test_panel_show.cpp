@@ -1,6 +1,7 @@
 // What the panel shows for a file handed to it.
 #include <filesystem>
 
+#include "engine/genres.h"
 #include "panel/panel_commands.h"
 #include "test_panel_fixture.h"
 
@@ -58,7 +59,7 @@ void ExpectV2Cleared(const PanelHost& host) {
         }
     }
     EXPECT_EQ(host.Genre(IDC_V2_GENRE), L" ");
-    EXPECT_EQ(SendMessageW(host.control(IDC_V2_GENRE), CB_GETCOUNT, 0, 0), 127);
+    EXPECT_EQ(SendMessageW(host.control(IDC_V2_GENRE), CB_GETCOUNT, 0, 0), kGenreCount + 1);
     for (int id = IDC_V2_TRACK; id <= IDC_V2_ENCODED_BY; ++id) EXPECT_FALSE(host.Enabled(id)) << id;
     EXPECT_FALSE(host.Enabled(IDC_COPY_FROM_V2));
     EXPECT_TRUE(host.Enabled(IDC_V2_TAG));
@@ -201,14 +202,14 @@ TEST_F(PanelTest, GenreIsMatchedByWholeTextWithoutRegardToCase) {
         ShowQuietly(file);
         EXPECT_EQ(host.Genre(IDC_V2_GENRE), c.shown);
         EXPECT_EQ(SendMessageW(host.control(IDC_V2_GENRE), CB_GETCOUNT, 0, 0),
-                  c.addedToList ? 128 : 127);
+                  c.addedToList ? kGenreCount + 2 : kGenreCount + 1);
     }
     // A file without a genre shows the blank entry, and the free text of the
     // file before is gone from the list.
     ShowQuietly(
         Write("plain.mp3", Id3v2Tag(4, {Frame(4, "TIT2", Latin1Text("x"))}, 32) + AudioBytes()));
     EXPECT_EQ(host.Genre(IDC_V2_GENRE), L" ");
-    EXPECT_EQ(SendMessageW(host.control(IDC_V2_GENRE), CB_GETCOUNT, 0, 0), 127);
+    EXPECT_EQ(SendMessageW(host.control(IDC_V2_GENRE), CB_GETCOUNT, 0, 0), kGenreCount + 1);
     EXPECT_EQ(FindGenreEntry(host.control(IDC_V2_GENRE), L"Rock "), CB_ERR);
 }
 
