@@ -24,7 +24,7 @@
 // while writing leaves nothing behind; elsewhere the first replacement in a
 // folder removes the temporary files of processes that no longer run.
 //
-// This is the engine's only platform-specific code.
+// With disk_sync.*, this is the engine's platform-specific code.
 #pragma once
 
 #include <cstddef>
