@@ -13,7 +13,7 @@ target_include_directories(quendra_ui PUBLIC ${CMAKE_SOURCE_DIR})
 # Without this, shlobj.h declares the shell's "Shell" COM class, which
 # collides with the Shell() accessor of the shell state.
 target_compile_definitions(quendra_ui PUBLIC NO_SHDOCVW_GUIDS)
-target_link_libraries(quendra_ui PUBLIC quendra_engine comctl32 shell32 shlwapi ole32 uuid
+target_link_libraries(quendra_ui PUBLIC quendra_engine quendra_model comctl32 shell32 shlwapi ole32 uuid
                       gdi32 user32)
 quendra_warnings(quendra_ui)
 
