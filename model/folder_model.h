@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -113,7 +114,9 @@ private:
 
     TextCompare compare_;
     TypeTextOf typeOf_;
-    std::vector<FolderRow> rows_;
+    // A deque grows without moving what it holds: no second copy of a large
+    // folder's rows while it grows.
+    std::deque<FolderRow> rows_;
     std::vector<std::size_t> order_;  // view position -> row index
     SortOrder shown_;
     SortOrder requested_;
