@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "browse/item_id_list.h"
+#include "model/shell_names.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ const KindAnswers& FileKinds::Ask(int number, PCIDLIST_ABSOLUTE sample) {
 }
 
 bool IconIsTheFilesOwn(const std::wstring& kind) {
+    const std::wstring lower = KindOf(kind);
     for (const wchar_t* own : kOwnIconKinds) {
-        if (kind == own) return true;
+        if (lower == own) return true;
     }
     return RegistryGivesEachFileItsIcon(kind);
 }

@@ -1,6 +1,6 @@
 // The type names and icons of the files of a file-system folder, asked of
-// the shell once for each kind (extension): for files, the shell answers
-// both from the file's type alone. Kinds whose icon is each file's own (a
+// the shell once for each kind (extension as written): for files, the shell
+// answers both from the extension alone. Kinds whose icon is each file's own (a
 // program's, a shortcut's) are asked about each file.
 #pragma once
 

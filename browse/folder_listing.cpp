@@ -75,7 +75,9 @@ ListedFile Describe(IShellFolder* folder, PCIDLIST_ABSOLUTE folderList, ItemIdLi
             // Each name comes once: what is matched leaves the pass, so
             // that its memory serves the rows.
             pass.files.erase(found);
-            file.kind = KindOf(fileName);
+            // The extension as written: the shell's type name of an
+            // unregistered type can repeat it ("MP3 file", "mp3 file").
+            file.kind = ExtensionOf(fileName);
             file.byKind = true;
             NameRule* rule = pass.namesOfTheirOwn ? nullptr : &rules[file.kind];
             file.row.name = ShownName(folder, child.get(), fileName, rule);

@@ -22,7 +22,7 @@
 struct ListedFile {
     FolderRow row;       // the name the shell shows, size and date
     ItemIdListPtr item;  // its single-level item-ID list
-    // Its kind (lower-case extension). A file of a file-system folder shows
+    // Its kind (its extension as written). A file of a file-system folder shows
     // the type and icon of any file of its kind (byKind); for any other item
     // the shell is asked about the item itself.
     std::wstring kind;
