@@ -72,6 +72,8 @@ public:
     bool busy() const;
 
     int rowCount() const { return static_cast<int>(model_.size()); }
+    // The column the rows are shown sorted by; -1 for the shell's order.
+    int shownOrderColumn() const { return static_cast<int>(model_.shownOrder().column); }
     // A new absolute item-ID list of the row at a view position; null when
     // there is no such row.
     ItemIdListPtr ItemAt(int view) const;

@@ -21,7 +21,8 @@ wine_prefix_ready() {
 # A persistent server makes each Wine process start in hundredths of a
 # second instead of seconds.
 wine_server_start() {
-  wineserver -p 60
+  # Fails when a server already runs for this prefix, which is as good.
+  wineserver -p 60 2>/dev/null || true
   # Start Wine's own background processes now, detached from any pipe:
   # started by the first test, they would inherit its output pipe and keep
   # it open, so that CTest would wait for them until its timeout.

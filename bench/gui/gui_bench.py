@@ -62,7 +62,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--exe", required=True, help="list_bench.exe")
     parser.add_argument("--prefix", required=True, help="the Wine prefix")
-    parser.add_argument("--scenario", default="select")
+    parser.add_argument("--scenario", default="select", help="select or sort")
     parser.add_argument("--sizes", default="1000,5000,50000")
     parser.add_argument("--trials", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=600,
@@ -85,8 +85,8 @@ def main():
             describe(runs, "peak_above_empty_mib"), describe(runs, "empty_mib")))
 
     table = "\n".join([
-        "| scenario | files | all rows listed, s | longest unanswered, s "
-        "| peak MiB above empty | empty program MiB |",
+        "| scenario | files | done, s | longest unanswered, s "
+        "| peak MiB above start | at start MiB |",
         "|---|---:|---:|---:|---:|---:|",
     ] + rows)
     print(table)

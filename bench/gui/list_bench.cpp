@@ -10,7 +10,10 @@
 // main window waited for its answer meanwhile; memory: the process's working
 // set before the action (the empty program) and its peak afterwards.
 //
-// Usage: list_bench.exe --scenario select --folder C:\path --expect N
+// Scenarios: "select" selects a folder of N files in the tree; "sort" shows
+// such a folder, then clicks the header of the name column.
+//
+// Usage: list_bench.exe --scenario select|sort --folder C:\path --expect N
 //                       [--timeout SECONDS]
 // A run that is not done within the timeout prints "timeout=SECONDS" and
 // ends the process with exit code 3.
@@ -186,6 +189,25 @@ struct Scenario {
 
 HTREEITEM gFolderItem = nullptr;
 
+bool ShowFolderAndWait(const Options& options) {
+    gFolderItem = InsertFolderAtTop(Shell().tree, options.folder);
+    if (!gFolderItem) return false;
+    SendMessageW(Shell().tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(gFolderItem));
+    PumpUntil([] { return !Shell().files->busy(); });
+    return ListCount(Shell().list) == options.expect;
+}
+
+// A click on the header of a column, posted as the mouse would.
+void ClickHeader(int column) {
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(Shell().list, LVM_GETHEADER, 0, 0));
+    RECT rect = {};
+    SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(column),
+                 reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(header, WM_LBUTTONUP, 0, at);
+}
+
 const Scenario kScenarios[] = {
     {L"select",
      [](const Options& options) {
@@ -198,6 +220,10 @@ const Scenario kScenarios[] = {
                       reinterpret_cast<LPARAM>(gFolderItem));
      },
      [](const Options& options) { return ListCount(Shell().list) == options.expect; }},
+    {L"sort", ShowFolderAndWait, [] { ClickHeader(0); },
+     [](const Options&) {
+         return Shell().files->shownOrderColumn() == 0 && !Shell().files->busy();
+     }},
 };
 
 const Scenario* FindScenario(const std::wstring& name) {
