@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <shlobj.h>
 
 #include <string>
@@ -18,7 +19,7 @@ struct KindAnswers {
 };
 
 class FileKinds {
-public:
+  public:
     // Forgets every kind, so that a folder shows what the shell says now.
     void Clear();
     // The number that stands for a kind from now on.
@@ -29,7 +30,7 @@ public:
     // kind, and keeps the answers for the kind.
     const KindAnswers& Ask(int number, PCIDLIST_ABSOLUTE sample);
 
-private:
+  private:
     struct Entry {
         std::wstring kind;
         bool asked = false;

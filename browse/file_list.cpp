@@ -76,8 +76,8 @@ int ListRowAt(HWND owner, HWND list, int x, int y) {
     MapWindowPoints(owner, list, &point, 1);
     LVHITTESTINFO hit = {};
     hit.pt = point;
-    const int row = static_cast<int>(
-        SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const int row =
+        static_cast<int>(SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     return row >= 0 ? row : -1;
 }
 
@@ -100,7 +100,7 @@ bool FileList::busy() const {
     return listing_ != nullptr || model_.sortPending();
 }
 
-void FileList::ShowFolder(PCIDLIST_ABSOLUTE folder) {
+void FileList::FillFileList(PCIDLIST_ABSOLUTE folder) {
     // The old listing's rows never reach the new folder's list.
     if (listing_) listing_->Cancel();
     listing_.reset();
@@ -111,7 +111,7 @@ void FileList::ShowFolder(PCIDLIST_ABSOLUTE folder) {
     ownTypes_.clear();
     kinds_.Clear();
     folder_.reset(folder ? ILClone(folder) : nullptr);
-    if (!folder || folder_) listing_ = FolderListing::Start(folder, window_, message_);
+    if (!folder || folder_) listing_ = FolderListing::Start(folder, list_, window_, message_);
     ShowCount();
 }
 
@@ -178,16 +178,16 @@ std::wstring FileList::TextAt(int view, int column) {
     const std::size_t row = model_.RowAt(static_cast<std::size_t>(view));
     const FolderRow& data = model_.row(row);
     switch (static_cast<SortColumn>(column)) {
-    case SortColumn::kName:
-        return data.name;
-    case SortColumn::kSize:
-        return SizeTextOf(data.facts);
-    case SortColumn::kType:
-        return TypeOf(row);
-    case SortColumn::kDate:
-        return DateTextOf(data.facts);
-    case SortColumn::kNone:
-        break;
+        case SortColumn::kName:
+            return data.name;
+        case SortColumn::kSize:
+            return SizeTextOf(data.facts);
+        case SortColumn::kType:
+            return TypeOf(row);
+        case SortColumn::kDate:
+            return DateTextOf(data.facts);
+        case SortColumn::kNone:
+            break;
     }
     return {};
 }
@@ -250,7 +250,8 @@ void FileList::ApplySort() {
         selected >= 0 ? std::optional<std::size_t>(model_.RowAt(selected)) : std::nullopt;
     if (!model_.ApplySort(*task->job, task->sorted)) return;
     if (selectedRow) {
-        if (const auto view = model_.ViewOf(*selectedRow)) SelectView(static_cast<int>(*view), true);
+        if (const auto view = model_.ViewOf(*selectedRow))
+            SelectView(static_cast<int>(*view), true);
     }
     InvalidateRect(list_, nullptr, FALSE);
 }
@@ -282,10 +283,12 @@ int FileList::OnFindItem(const NMLVFINDITEMW& find) const {
     const std::wstring wanted = info.psz;
     const bool partial = (info.flags & LVFI_PARTIAL) != 0;
     const int start = find.iStart >= 0 && find.iStart < count ? find.iStart : 0;
-    const auto found = model_.FindName(static_cast<std::size_t>(start), [&](const std::wstring& name) {
-        return partial ? StrCmpNIW(name.c_str(), wanted.c_str(), static_cast<int>(wanted.size())) == 0
-                       : lstrcmpiW(name.c_str(), wanted.c_str()) == 0;
-    });
+    const auto found =
+        model_.FindName(static_cast<std::size_t>(start), [&](const std::wstring& name) {
+            return partial ? StrCmpNIW(name.c_str(), wanted.c_str(),
+                                       static_cast<int>(wanted.size())) == 0
+                           : lstrcmpiW(name.c_str(), wanted.c_str()) == 0;
+        });
     if (!found) return -1;
     const int view = static_cast<int>(*found);
     if (!(info.flags & LVFI_WRAP) && view < start) return -1;
@@ -311,15 +314,17 @@ void FileList::SelectView(int view, bool scrollIntoView) {
     movingSelection_ = true;
     LVITEMW state = {};
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(view), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(view),
+                 reinterpret_cast<LPARAM>(&state));
     SendMessageW(list_, LVM_SETSELECTIONMARK, 0, view);
     if (scrollIntoView) SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(view), FALSE);
     movingSelection_ = false;
 }
 
-void FileList::ContextMenu(HWND owner, int x, int y) {
+void FileList::ListContextMenu(HWND owner, int x, int y) {
     const int row = ListRowAt(owner, list_, x, y);
     if (row < 0) return;
     // The menu's loop may bring another folder: the menu keeps its own copy.

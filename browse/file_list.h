@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <commctrl.h>
 #include <shlobj.h>
 
@@ -42,7 +43,7 @@ int ListRowAt(HWND owner, HWND list, int x, int y);
 struct SortTask;
 
 class FileList {
-public:
+  public:
     // `list` is an LVS_OWNERDATA list view; `statusBar` shows how many
     // files were found. The workers of the list post `message` to
     // `window`, which hands it to OnWorkDone.
@@ -53,7 +54,7 @@ public:
 
     // Empties the list and starts listing the folder (null: the desktop),
     // ending any listing still running.
-    void ShowFolder(PCIDLIST_ABSOLUTE folder);
+    void FillFileList(PCIDLIST_ABSOLUTE folder);
 
     // Takes the rows that the listing found and the result of a sort.
     void OnWorkDone();
@@ -83,12 +84,12 @@ public:
 
     // Shows the shell context menu of the row under (x, y) in `owner`'s
     // client coordinates; nothing when no row is there.
-    void ContextMenu(HWND owner, int x, int y);
+    void ListContextMenu(HWND owner, int x, int y);
 
     // Sorts and listings whose worker thread still runs, in the process.
     static int RunningWorkers();
 
-private:
+  private:
     // What the list keeps for each row beside the model, by row index.
     struct RowItem {
         ItemIdListPtr item;  // single-level, within the folder

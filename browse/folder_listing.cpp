@@ -96,14 +96,15 @@ ListedFile Describe(IShellFolder* folder, PCIDLIST_ABSOLUTE folderList, ItemIdLi
 
 }  // namespace
 
-FolderListing::FolderListing(ItemIdListPtr folder, HWND window, UINT message)
-    : folder_(std::move(folder)), window_(window), message_(message) {}
+FolderListing::FolderListing(ItemIdListPtr folder, HWND owner, HWND window, UINT message)
+    : folder_(std::move(folder)), owner_(owner), window_(window), message_(message) {}
 
-std::shared_ptr<FolderListing> FolderListing::Start(PCIDLIST_ABSOLUTE folder, HWND window,
-                                                    UINT message) {
+std::shared_ptr<FolderListing> FolderListing::Start(PCIDLIST_ABSOLUTE folder, HWND owner,
+                                                    HWND window, UINT message) {
     ItemIdListPtr copy(folder ? ILClone(folder) : nullptr);
     if (folder && !copy) return nullptr;
-    std::shared_ptr<FolderListing> listing(new FolderListing(std::move(copy), window, message));
+    std::shared_ptr<FolderListing> listing(
+        new FolderListing(std::move(copy), owner, window, message));
     ++gRunning;
     try {
         std::thread([listing]() mutable {
@@ -159,7 +160,7 @@ void FolderListing::List(IShellFolder* folder) {
     // The desktop merges several folders: each of its items is asked about.
     FolderPass pass = desktop ? FolderPass{} : ReadFolder(ParsingPathOf(folder_.get()), cancelled_);
     ComPtr<IEnumIDList> items;
-    if (FAILED(folder->EnumObjects(window_, SHCONTF_NONFOLDERS, items.put())) || !items) return;
+    if (FAILED(folder->EnumObjects(owner_, SHCONTF_NONFOLDERS, items.put())) || !items) return;
     NameRules rules;
     std::vector<ListedFile> batch;
     ULONGLONG published = GetTickCount64();

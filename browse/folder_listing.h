@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+
 #include <shlobj.h>
 
 #include <atomic>
@@ -30,11 +31,13 @@ struct ListedFile {
 };
 
 class FolderListing {
-public:
-    // Starts listing `folder` (null: the desktop). `window` receives
-    // `message` (posted, no parameters) whenever rows wait to be taken,
-    // and once more when the listing has ended.
-    static std::shared_ptr<FolderListing> Start(PCIDLIST_ABSOLUTE folder, HWND window, UINT message);
+  public:
+    // Starts listing `folder` (null: the desktop); `owner` is the window for
+    // any user interface of the shell. `window` receives `message` (posted,
+    // no parameters) whenever rows wait to be taken, and once more when the
+    // listing has ended.
+    static std::shared_ptr<FolderListing> Start(PCIDLIST_ABSOLUTE folder, HWND owner, HWND window,
+                                                UINT message);
 
     FolderListing(const FolderListing&) = delete;
     FolderListing& operator=(const FolderListing&) = delete;
@@ -48,14 +51,15 @@ public:
     // Listings whose worker thread still runs, in the whole process.
     static int Running();
 
-private:
-    FolderListing(ItemIdListPtr folder, HWND window, UINT message);
+  private:
+    FolderListing(ItemIdListPtr folder, HWND owner, HWND window, UINT message);
     void Work();
     void List(IShellFolder* folder);
     void Publish(std::vector<ListedFile>& batch);
     void Notify();
 
     const ItemIdListPtr folder_;
+    const HWND owner_;
     const HWND window_;
     const UINT message_;
     std::atomic<bool> cancelled_{false};

@@ -40,16 +40,16 @@ int CompareNumbers(const FileFacts& a, const FileFacts& b, SortColumn column) {
 int CompareKeys(const RowKey& a, const RowKey& b, SortOrder order, TextCompare compare) {
     int result = 0;
     switch (order.column) {
-    case SortColumn::kName:
-    case SortColumn::kType:
-        result = Sign(compare(a.text, b.text));
-        break;
-    case SortColumn::kSize:
-    case SortColumn::kDate:
-        result = CompareNumbers(*a.facts, *b.facts, order.column);
-        break;
-    case SortColumn::kNone:
-        break;
+        case SortColumn::kName:
+        case SortColumn::kType:
+            result = Sign(compare(a.text, b.text));
+            break;
+        case SortColumn::kSize:
+        case SortColumn::kDate:
+            result = CompareNumbers(*a.facts, *b.facts, order.column);
+            break;
+        case SortColumn::kNone:
+            break;
     }
     if (order.descending) result = -result;
     if (result == 0 && order.column != SortColumn::kName && order.column != SortColumn::kNone) {

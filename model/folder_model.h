@@ -20,9 +20,9 @@
 
 // What one pass over the folder tells about a file.
 struct FileFacts {
-    bool known = false;      // false: nothing could be read; size and date show nothing
-    bool directory = false;  // a directory shows no size
-    std::uint64_t size = 0;  // bytes
+    bool known = false;           // false: nothing could be read; size and date show nothing
+    bool directory = false;       // a directory shows no size
+    std::uint64_t size = 0;       // bytes
     std::uint64_t lastWrite = 0;  // 100-nanosecond ticks since 1601, UTC
 };
 
@@ -49,13 +49,13 @@ using TextCompare = int (*)(const wchar_t*, const wchar_t*);
 
 // Sorts a snapshot of the rows' keys; holds no reference to the model.
 class SortJob {
-public:
+  public:
     // Row indexes 0 to count - 1 in the new order.
     std::vector<std::size_t> Run() const;
 
     SortOrder order() const { return order_; }
 
-private:
+  private:
     friend class FolderModel;
     SortOrder order_;
     std::uint64_t folder_ = 0;  // the model's folder generation
@@ -67,7 +67,7 @@ private:
 };
 
 class FolderModel {
-public:
+  public:
     // The owner's type text of a row, for sorting by type.
     using TypeTextOf = std::function<std::wstring(std::size_t row)>;
 
@@ -105,10 +105,10 @@ public:
 
     // The first view position from `start` on, wrapping around, whose row's
     // name `matches`.
-    std::optional<std::size_t> FindName(std::size_t start,
-                                        const std::function<bool(const std::wstring&)>& matches) const;
+    std::optional<std::size_t> FindName(
+        std::size_t start, const std::function<bool(const std::wstring&)>& matches) const;
 
-private:
+  private:
     int CompareRows(std::size_t a, std::size_t b, SortOrder order) const;
     void InsertInOrder(std::size_t firstNew, SortOrder order);
 

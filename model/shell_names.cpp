@@ -51,13 +51,13 @@ NameRule NameRuleFrom(const std::wstring& fileName, const std::wstring& shownNam
 std::optional<std::wstring> NameByRule(NameRule rule, const std::wstring& fileName) {
     if (!HasStem(fileName)) return std::nullopt;
     switch (rule) {
-    case NameRule::kWholeName:
-        return fileName;
-    case NameRule::kWithoutExtension:
-        return fileName.substr(0, ExtensionStart(fileName));
-    case NameRule::kUnknown:
-    case NameRule::kAskShell:
-        break;
+        case NameRule::kWholeName:
+            return fileName;
+        case NameRule::kWithoutExtension:
+            return fileName.substr(0, ExtensionStart(fileName));
+        case NameRule::kUnknown:
+        case NameRule::kAskShell:
+            break;
     }
     return std::nullopt;
 }

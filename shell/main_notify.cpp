@@ -32,7 +32,7 @@ void OnTreeItemExpanding(HWND main, HWND tree, const NMTREEVIEWW& change) {
 }
 
 void OnTreeSelectionChanged(FileList& files, const NMTREEVIEWW& change) {
-    files.ShowFolder(reinterpret_cast<PCIDLIST_ABSOLUTE>(change.itemNew.lParam));
+    files.FillFileList(reinterpret_cast<PCIDLIST_ABSOLUTE>(change.itemNew.lParam));
 }
 
 // A row that the user selects goes to the panel; a row whose selection
@@ -61,7 +61,7 @@ void OnRightClick(HWND main, const ShellState& shell, const NMHDR& header) {
     if (header.idFrom == kTreePane) {
         TreeContextMenu(main, shell.tree, point);
     } else if (header.idFrom == kListPane && shell.files) {
-        shell.files->ContextMenu(main, point.x, point.y);
+        shell.files->ListContextMenu(main, point.x, point.y);
     }
 }
 

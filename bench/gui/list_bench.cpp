@@ -18,6 +18,7 @@
 // A run that is not done within the timeout prints "timeout=SECONDS" and
 // ends the process with exit code 3.
 #include <windows.h>
+
 #include <commctrl.h>
 #include <objbase.h>
 #include <psapi.h>
@@ -84,10 +85,9 @@ void PumpUntil(const std::function<bool()>& done) {
 // and keeps the longest wait for an answer. Ends the process when the run
 // takes longer than its timeout.
 class AnswerWatch {
-public:
+  public:
     AnswerWatch(HWND window, double timeoutSeconds)
-        : window_(window), timeout_(timeoutSeconds), started_(Now()),
-          thread_([this] { Run(); }) {}
+        : window_(window), timeout_(timeoutSeconds), started_(Now()), thread_([this] { Run(); }) {}
     ~AnswerWatch() { Stop(); }
     AnswerWatch(const AnswerWatch&) = delete;
     AnswerWatch& operator=(const AnswerWatch&) = delete;
@@ -101,7 +101,7 @@ public:
     }
     double longestWait() const { return longest_; }
 
-private:
+  private:
     void Run() {
         while (!stop_) {
             const double asked = Now();
@@ -264,10 +264,11 @@ int Run(const Options& options, const Scenario& scenario) {
     watch.Stop();
     const PROCESS_MEMORY_COUNTERS after = Memory();
 
-    std::printf("scenario=%ls items=%d done_s=%.3f max_unanswered_s=%.3f empty_mib=%.1f "
-                "peak_above_empty_mib=%.1f\n",
-                scenario.name, ListCount(Shell().list), done, watch.longestWait(),
-                Mib(empty.WorkingSetSize), Mib(after.PeakWorkingSetSize - empty.WorkingSetSize));
+    std::printf(
+        "scenario=%ls items=%d done_s=%.3f max_unanswered_s=%.3f empty_mib=%.1f "
+        "peak_above_empty_mib=%.1f\n",
+        scenario.name, ListCount(Shell().list), done, watch.longestWait(),
+        Mib(empty.WorkingSetSize), Mib(after.PeakWorkingSetSize - empty.WorkingSetSize));
     std::fflush(stdout);
     DestroyWindow(main);
     PumpPending();

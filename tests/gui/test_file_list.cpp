@@ -204,7 +204,7 @@ TEST_F(FileListOnDisk, TheFileHandedToThePanelOutlivesItsRow) {
     const gui_test::ShowFileCapture capture;
     SelectRow(list, 2);
     // The rows and their lists go before the panel reads its message.
-    Shell().files->ShowFolder(nullptr);
+    Shell().files->FillFileList(nullptr);
     ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
     ASSERT_TRUE(gui_test::PumpUntil([&] { return !capture.paths().empty(); }));
     gui_test::PumpPending();
@@ -300,7 +300,7 @@ TEST_F(FileListOnDisk, RightClickShowsTheShellMenuOfTheRowAndDismissingRunsNothi
     MapWindowPoints(list, window.get(), &point, 1);
     {
         const MenuProbe probe;
-        Shell().files->ContextMenu(window.get(), point.x, point.y);
+        Shell().files->ListContextMenu(window.get(), point.x, point.y);
         EXPECT_GT(probe.items(), 0);
     }
     for (const wchar_t* name : {L"zero.bin", L"k1023.bin", L"k1024.bin", L"m1.bin"}) {
@@ -313,7 +313,7 @@ TEST_F(FileListOnDisk, RightClickShowsTheShellMenuOfTheRowAndDismissingRunsNothi
     MapWindowPoints(list, window.get(), &below, 1);
     {
         const MenuProbe probe;
-        Shell().files->ContextMenu(window.get(), below.x, below.y);
+        Shell().files->ListContextMenu(window.get(), below.x, below.y);
         gui_test::PumpPending();
         EXPECT_EQ(probe.items(), -1);
     }

@@ -3,7 +3,6 @@
 // selected while one is being listed, item-ID lists freed when folders
 // change, typing a name, and a folder that is gone.
 #include <gtest/gtest.h>
-
 #include <objidl.h>
 #include <shlobj.h>
 #include <shlwapi.h>
@@ -45,7 +44,8 @@ void SelectRow(HWND list, int row) {
     LVITEMW state = {};
     state.state = LVIS_SELECTED | LVIS_FOCUSED;
     state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&state));
 }
 
 int SelectedRow(HWND list) {
@@ -89,7 +89,8 @@ ShellAnswers AskTheShellAbout(const fs::path& file) {
     if (!item) return answers;
     ComPtr<IShellFolder> parent;
     PCUITEMID_CHILD last = nullptr;
-    if (FAILED(SHBindToParent(item.get(), IID_IShellFolder, parent.putVoid(), &last))) return answers;
+    if (FAILED(SHBindToParent(item.get(), IID_IShellFolder, parent.putVoid(), &last)))
+        return answers;
     answers.name = DisplayNameOf(parent.get(), last, SHGDN_NORMAL);
     const FileRowTexts texts = FormatFileRow(item.get());
     answers.size = texts.size;
@@ -100,7 +101,7 @@ ShellAnswers AskTheShellAbout(const fs::path& file) {
 }
 
 class FileListRows : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(gui_test::PrepareProgram(), nullptr);  // COM for the shortcut
         mixed_ = folder_.path() / L"mixed";
@@ -114,8 +115,8 @@ protected:
         gui_test::WriteBytes(mixed_ / L"sub" / L"inner.mp3", 5);
         ASSERT_TRUE(
             SetFileAttributesW((mixed_ / L"hidden.txt").wstring().c_str(), FILE_ATTRIBUTE_HIDDEN));
-        ASSERT_TRUE(CopyFileW(ThisProgram().wstring().c_str(), (mixed_ / L"tool.exe").wstring().c_str(),
-                              FALSE));
+        ASSERT_TRUE(CopyFileW(ThisProgram().wstring().c_str(),
+                              (mixed_ / L"tool.exe").wstring().c_str(), FALSE));
         ASSERT_TRUE(MakeShortcut(mixed_ / L"notes.lnk", mixed_ / L"notes.txt"));
     }
 
@@ -178,12 +179,12 @@ TEST_F(FileListRows, AFolderThatIsGoneShowsNoRows) {
 // ignored), sizes by bytes, types by text, dates by time; equal keys by name.
 struct SortCase {
     int column;
-    int clicks;  // 1: ascending, 2: descending
+    int clicks;                       // 1: ascending, 2: descending
     std::vector<std::wstring> files;  // empty: by type, worked out from the shell's type names
 };
 
 class FileListSort : public ::testing::TestWithParam<SortCase> {
-protected:
+  protected:
     void SetUp() override {
         const struct {
             const wchar_t* name;
@@ -198,8 +199,8 @@ protected:
         };
         for (const auto& file : files) {
             gui_test::WriteBytes(folder_.path() / file.name, file.size);
-            ASSERT_TRUE(gui_test::SetLocalWriteTime((folder_.path() / file.name).wstring(),
-                                                    file.written));
+            ASSERT_TRUE(
+                gui_test::SetLocalWriteTime((folder_.path() / file.name).wstring(), file.written));
         }
     }
 
@@ -217,7 +218,8 @@ protected:
         const HWND header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
         HDITEMW item = {};
         item.mask = HDI_FORMAT;
-        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&item));
         return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
     }
 
@@ -279,19 +281,24 @@ TEST_P(FileListSort, ByColumnBothWaysKeepingTheSelectedFile) {
 INSTANTIATE_TEST_SUITE_P(
     Columns, FileListSort,
     ::testing::Values(
-        SortCase{0, 1, {L"alpha.txt", L"Track 1.txt", L"track 9.mp3", L"track 10.mp3", L"zeta.dat"}},
-        SortCase{0, 2, {L"zeta.dat", L"track 10.mp3", L"track 9.mp3", L"Track 1.txt", L"alpha.txt"}},
-        SortCase{1, 1, {L"alpha.txt", L"track 9.mp3", L"zeta.dat", L"track 10.mp3", L"Track 1.txt"}},
-        SortCase{1, 2, {L"Track 1.txt", L"track 10.mp3", L"zeta.dat", L"alpha.txt", L"track 9.mp3"}},
-        SortCase{2, 1, {}},
-        SortCase{2, 2, {}},
-        SortCase{3, 1, {L"zeta.dat", L"Track 1.txt", L"track 10.mp3", L"alpha.txt", L"track 9.mp3"}},
-        SortCase{3, 2, {L"track 9.mp3", L"alpha.txt", L"track 10.mp3", L"Track 1.txt", L"zeta.dat"}}));
+        SortCase{
+            0, 1, {L"alpha.txt", L"Track 1.txt", L"track 9.mp3", L"track 10.mp3", L"zeta.dat"}},
+        SortCase{
+            0, 2, {L"zeta.dat", L"track 10.mp3", L"track 9.mp3", L"Track 1.txt", L"alpha.txt"}},
+        SortCase{
+            1, 1, {L"alpha.txt", L"track 9.mp3", L"zeta.dat", L"track 10.mp3", L"Track 1.txt"}},
+        SortCase{
+            1, 2, {L"Track 1.txt", L"track 10.mp3", L"zeta.dat", L"alpha.txt", L"track 9.mp3"}},
+        SortCase{2, 1, {}}, SortCase{2, 2, {}},
+        SortCase{
+            3, 1, {L"zeta.dat", L"Track 1.txt", L"track 10.mp3", L"alpha.txt", L"track 9.mp3"}},
+        SortCase{
+            3, 2, {L"track 9.mp3", L"alpha.txt", L"track 10.mp3", L"Track 1.txt", L"zeta.dat"}}));
 
 // Another folder selected while a large one is still being listed: when
 // nothing of it was taken yet, and when its first rows are shown.
 class FileListSwitch : public ::testing::TestWithParam<bool> {
-protected:
+  protected:
     void SetUp() override {
         large_ = folder_.path() / L"large";
         small_ = folder_.path() / L"small";
@@ -338,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, FileListSwitch, ::testing::Values(false, true)
 
 // Keeps the address of every block of the shell allocator that is alive.
 class LiveBlocks : public IMallocSpy {
-public:
+  public:
     std::size_t live() {
         const std::lock_guard<std::mutex> lock(mutex_);
         return blocks_.size();
@@ -384,7 +391,7 @@ public:
     void STDMETHODCALLTYPE PreHeapMinimize() override {}
     void STDMETHODCALLTYPE PostHeapMinimize() override {}
 
-private:
+  private:
     void Add(void* block) {
         if (!block) return;
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -416,7 +423,8 @@ TEST_F(FileListRows, FreeEveryItemIdListWhenFoldersChange) {
     const auto round = [&] {
         for (const HTREEITEM folder : folders) {
             ASSERT_TRUE(gui_test::SelectFolder(tree, folder));
-            if (SendMessageW(window.list(), LVM_GETITEMCOUNT, 0, 0) > 0) SelectRow(window.list(), 0);
+            if (SendMessageW(window.list(), LVM_GETITEMCOUNT, 0, 0) > 0)
+                SelectRow(window.list(), 0);
             Shell().files->OnColumnClick(0);
             ASSERT_TRUE(gui_test::WaitForList());
         }

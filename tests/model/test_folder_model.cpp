@@ -38,9 +38,10 @@ const std::vector<TestFile> kFiles = {
 };
 
 class FolderModelTest : public ::testing::Test {
-protected:
+  protected:
     FolderModelTest()
-        : model_(&PlainCompare, [this](std::size_t row) { return types_.at(model_.row(row).name); }) {}
+        : model_(&PlainCompare,
+                 [this](std::size_t row) { return types_.at(model_.row(row).name); }) {}
 
     void Add(const std::vector<TestFile>& files) {
         std::vector<FolderRow> rows;
