@@ -124,7 +124,40 @@ class FileListRows : public ::testing::Test {
     fs::path mixed_;
 };
 
-TEST_F(FileListRows, ShowWhatTheShellSaysOfEachFileAlone) {
+// The user's choice whether the shell hides known extensions, set for the
+// object's life and put back afterwards.
+class HiddenExtensions {
+public:
+    explicit HiddenExtensions(DWORD hide) {
+        DWORD size = sizeof(old_);
+        had_ = RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_DWORD, nullptr, &old_,
+                            &size) == ERROR_SUCCESS;
+        RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_DWORD, &hide, sizeof(hide));
+    }
+    ~HiddenExtensions() {
+        if (had_) {
+            RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_DWORD, &old_, sizeof(old_));
+        } else {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
+        }
+    }
+    HiddenExtensions(const HiddenExtensions&) = delete;
+    HiddenExtensions& operator=(const HiddenExtensions&) = delete;
+
+private:
+    static constexpr const wchar_t* kKey =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Advanced";
+    static constexpr const wchar_t* kValue = L"HideFileExt";
+    bool had_ = false;
+    DWORD old_ = 0;
+};
+
+class FileListRowNames : public FileListRows, public ::testing::WithParamInterface<DWORD> {};
+
+// With extensions shown and hidden: the names come from one file of each
+// kind, the types and icons from one file of each kind or from the file.
+TEST_P(FileListRowNames, ShowWhatTheShellSaysOfEachFileAlone) {
+    const HiddenExtensions setting(GetParam());
     const MainWindow window(900, 600, gui_test::Focus::kNotTaken);
     ShowFolder(window, mixed_);
     const HWND list = window.list();
@@ -148,7 +181,12 @@ TEST_F(FileListRows, ShowWhatTheShellSaysOfEachFileAlone) {
         EXPECT_FALSE(rows[row].size.empty());
         EXPECT_FALSE(rows[row].date.empty());
     }
+    const ListRow* song = gui_test::FindRow(rows, L"song.mp3");
+    ASSERT_NE(song, nullptr);
+    EXPECT_EQ(song->name, GetParam() ? L"song" : L"song.mp3");
 }
+
+INSTANTIATE_TEST_SUITE_P(HideFileExt, FileListRowNames, ::testing::Values(0u, 1u));
 
 TEST_F(FileListRows, TypingTheStartOfANameSelectsItsRow) {
     const MainWindow window(900, 600, gui_test::Focus::kTaken);
