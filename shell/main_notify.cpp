@@ -38,7 +38,7 @@ void OnTreeSelectionChanged(FileList& files, const NMTREEVIEWW& change) {
 // A row that the user selects goes to the panel; a row whose selection
 // only moves with it (a sort) is the file the panel already has.
 void OnListItemChanged(const ShellState& shell, const NMLISTVIEW& change) {
-    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) &&
+    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) && change.iItem >= 0 &&
         !shell.files->movingSelection()) {
         PostShowFile(shell.panel, shell.files->ItemAt(change.iItem));
     }
