@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <atomic>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -229,7 +230,11 @@ void FileList::OnColumnClick(int column) {
     ++gSorting;
     try {
         std::thread([task, window = window_, message = message_] {
-            task->sorted = task->job->Run();
+            try {
+                task->sorted = task->job->Run();
+            } catch (const std::bad_alloc&) {
+                // No order to apply: the rows stay as they are shown.
+            }
             task->done = true;
             PostMessageW(window, message, 0, 0);
             --gSorting;
@@ -248,7 +253,12 @@ void FileList::ApplySort() {
     const int selected = SelectedView();
     const std::optional<std::size_t> selectedRow =
         selected >= 0 ? std::optional<std::size_t>(model_.RowAt(selected)) : std::nullopt;
-    if (!model_.ApplySort(*task->job, task->sorted)) return;
+    if (!model_.ApplySort(*task->job, task->sorted)) {
+        // The sort failed: the header shows the order the rows are in.
+        model_.KeepShownOrder();
+        SetHeaderArrows(model_.shownOrder());
+        return;
+    }
     if (selectedRow) {
         if (const auto view = model_.ViewOf(*selectedRow))
             SelectView(static_cast<int>(*view), true);

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <iterator>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -143,10 +144,12 @@ int FolderListing::Running() {
 }
 
 void FolderListing::Work() {
-    {
+    try {
         const ComApartment com;
         const ComPtr<IShellFolder> folder = BindToFolder(folder_.get());
         if (folder && !cancelled_) List(folder.get());
+    } catch (const std::bad_alloc&) {
+        // Out of memory: the rows found so far are all there is.
     }
     {
         const std::lock_guard<std::mutex> lock(mutex_);

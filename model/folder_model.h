@@ -102,6 +102,8 @@ class FolderModel {
     // job was made placed among them. False, with nothing changed, when the
     // job is stale (another folder or a later request).
     bool ApplySort(const SortJob& job, const std::vector<std::size_t>& sorted);
+    // Gives up the order asked for: the rows stay in the order shown.
+    void KeepShownOrder() { requested_ = shown_; }
 
     // The first view position from `start` on, wrapping around, whose row's
     // name `matches`.
