@@ -140,6 +140,8 @@ public:
         } else {
             RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
         }
+        // To disk now: a Wine server that is killed saves nothing more.
+        RegFlushKey(HKEY_CURRENT_USER);
     }
     HiddenExtensions(const HiddenExtensions&) = delete;
     HiddenExtensions& operator=(const HiddenExtensions&) = delete;
