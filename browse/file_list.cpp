@@ -1,11 +1,24 @@
 #include "browse/file_list.h"
 
-#include <string>
+#include <shlwapi.h>
+
+#include <atomic>
+#include <new>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "browse/file_row_format.h"
 #include "browse/item_id_list.h"
 #include "browse/shell_context_menu.h"
-#include "browse/shell_memory.h"
+
+// A sort running on its own thread; `sorted` is written before `done`.
+struct SortTask {
+    std::shared_ptr<const SortJob> job;
+    std::vector<std::size_t> sorted;
+    std::atomic<bool> done{false};
+};
 
 namespace {
 
@@ -22,38 +35,13 @@ constexpr ColumnDefinition kColumns[] = {
 };
 constexpr int kColumnWidth = 120;
 constexpr int kHeaderBufferSize = 32;
+constexpr int kColumnCount = 4;
 
-enum Column : int { kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3 };
+std::atomic<int> gSorting{0};
 
-void SetRowText(HWND list, int row, int column, const std::wstring& text) {
-    LVITEMW item = {};
-    item.iSubItem = column;
-    item.pszText = const_cast<wchar_t*>(text.c_str());
-    SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
-}
-
-// Inserts the row for `child` of `folder`; false when the list refused it.
-bool AddFileRow(HWND list, int row, IShellFolder* folder, PCIDLIST_ABSOLUTE folderList,
-                PCUITEMID_CHILD child) {
-    const std::wstring name = DisplayNameOf(folder, child, SHGDN_NORMAL);
-    ItemIdListPtr fileList(ConcatItemIdLists(folderList, child));
-
-    LVITEMW item = {};
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = row;
-    item.pszText = const_cast<wchar_t*>(name.c_str());
-    item.iImage = SystemIconIndex(SHGFI_SMALLICON, fileList.get());
-    item.lParam = reinterpret_cast<LPARAM>(fileList.get());
-    const int inserted = static_cast<int>(
-        SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-    if (inserted < 0) return false;
-    const PCIDLIST_ABSOLUTE rowList = fileList.release();  // the row owns it now
-
-    const FileRowTexts texts = FormatFileRow(rowList);
-    SetRowText(list, inserted, kSizeColumn, texts.size);
-    SetRowText(list, inserted, kTypeColumn, TypeNameOf(rowList));
-    SetRowText(list, inserted, kDateColumn, texts.date);
-    return true;
+// Names in the order the shell's own views use.
+int LogicalCompare(const wchar_t* a, const wchar_t* b) {
+    return StrCmpLogicalW(a, b);
 }
 
 }  // namespace
@@ -84,44 +72,272 @@ bool SetupListColumns(HWND list, HINSTANCE resources) {
     return true;
 }
 
-void FillFileList(HWND list, PCIDLIST_ABSOLUTE folderList) {
-    const ComPtr<IShellFolder> folder = BindToFolder(folderList);
-    if (!folder) return;
-    ComPtr<IEnumIDList> files;
-    if (FAILED(folder->EnumObjects(list, SHCONTF_NONFOLDERS, files.put())) || !files) return;
-    int row = 0;
-    for (;;) {
-        PITEMID_CHILD next = nullptr;
-        ULONG fetched = 0;
-        const HRESULT result = files->Next(1, &next, &fetched);
-        const ItemIdListPtr child(next);
-        if (result != S_OK || fetched != 1 || !child) break;
-        if (AddFileRow(list, row, folder.get(), folderList, child.get())) ++row;
-    }
-}
-
-PCIDLIST_ABSOLUTE ListRowItem(HWND list, int row) {
-    LVITEMW item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    if (row < 0 || !SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) {
-        return nullptr;
-    }
-    return reinterpret_cast<PCIDLIST_ABSOLUTE>(item.lParam);
-}
-
 int ListRowAt(HWND owner, HWND list, int x, int y) {
     POINT point = {x, y};
     MapWindowPoints(owner, list, &point, 1);
     LVHITTESTINFO hit = {};
     hit.pt = point;
-    const int row = static_cast<int>(
-        SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+    const int row =
+        static_cast<int>(SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
     return row >= 0 ? row : -1;
 }
 
-void ListContextMenu(HWND owner, HWND list, int x, int y) {
-    const int row = ListRowAt(owner, list, x, y);
+FileList::FileList(HWND list, HWND statusBar, HWND window, UINT message)
+    : list_(list),
+      statusBar_(statusBar),
+      window_(window),
+      message_(message),
+      model_(&LogicalCompare, [this](std::size_t row) { return TypeOf(row); }) {}
+
+FileList::~FileList() {
+    if (listing_) listing_->Cancel();
+}
+
+int FileList::RunningWorkers() {
+    return FolderListing::Running() + gSorting;
+}
+
+bool FileList::busy() const {
+    return listing_ != nullptr || model_.sortPending();
+}
+
+void FileList::FillFileList(PCIDLIST_ABSOLUTE folder) {
+    // The old listing's rows never reach the new folder's list.
+    if (listing_) listing_->Cancel();
+    listing_.reset();
+    sorting_.reset();
+    SendMessageW(list_, LVM_DELETEALLITEMS, 0, 0);
+    model_.Clear();
+    items_.clear();
+    ownTypes_.clear();
+    kinds_.Clear();
+    folder_.reset(folder ? ILClone(folder) : nullptr);
+    if (!folder || folder_) listing_ = FolderListing::Start(folder, list_, window_, message_);
+    ShowCount();
+}
+
+void FileList::OnWorkDone() {
+    TakeListedRows();
+    if (sorting_ && sorting_->done) ApplySort();
+}
+
+void FileList::TakeListedRows() {
+    if (!listing_) return;
+    std::vector<ListedFile> listed = listing_->Take();
+    const bool ended = listing_->finished();
+    if (!listed.empty()) {
+        std::vector<FolderRow> rows;
+        rows.reserve(listed.size());
+        for (ListedFile& file : listed) {
+            RowItem item;
+            item.item = std::move(file.item);
+            item.kind = file.byKind ? kinds_.NumberOf(file.kind) : -1;
+            items_.push_back(std::move(item));
+            rows.push_back(std::move(file.row));
+        }
+        // In a sorted view new rows go between the old ones: the selected
+        // file keeps its selection wherever its row goes.
+        const bool sorted = model_.shownOrder().column != SortColumn::kNone;
+        const int selected = sorted ? SelectedView() : -1;
+        const std::size_t selectedRow = selected >= 0 ? model_.RowAt(selected) : 0;
+        model_.Append(std::move(rows));
+        SendMessageW(list_, LVM_SETITEMCOUNT, model_.size(),
+                     LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        if (sorted) {
+            if (selected >= 0) {
+                if (const auto view = model_.ViewOf(selectedRow)) {
+                    SelectView(static_cast<int>(*view), false);
+                }
+            }
+            InvalidateRect(list_, nullptr, FALSE);
+        }
+    }
+    if (ended) listing_.reset();
+    if (!listed.empty() || ended) ShowCount();
+}
+
+void FileList::ShowCount() {
+    if (!statusBar_) return;
+    const std::size_t count = model_.size();
+    std::wstring text = std::to_wstring(count) + (count == 1 ? L" file" : L" files");
+    if (listing_) text += L" found so far";
+    SendMessageW(statusBar_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void FileList::OnGetDispInfo(NMLVDISPINFOW& request) {
+    LVITEMW& item = request.item;
+    if (item.iItem < 0 || item.iItem >= rowCount()) return;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        const std::wstring text = TextAt(item.iItem, item.iSubItem);
+        lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
+    }
+    if (item.mask & LVIF_IMAGE) item.iImage = IconAt(item.iItem);
+}
+
+std::wstring FileList::TextAt(int view, int column) {
+    if (view < 0 || view >= rowCount()) return {};
+    const std::size_t row = model_.RowAt(static_cast<std::size_t>(view));
+    const FolderRow& data = model_.row(row);
+    switch (static_cast<SortColumn>(column)) {
+        case SortColumn::kName:
+            return data.name;
+        case SortColumn::kSize:
+            return SizeTextOf(data.facts);
+        case SortColumn::kType:
+            return TypeOf(row);
+        case SortColumn::kDate:
+            return DateTextOf(data.facts);
+        case SortColumn::kNone:
+            break;
+    }
+    return {};
+}
+
+int FileList::IconAt(int view) {
+    if (view < 0 || view >= rowCount()) return 0;
+    return IconOf(model_.RowAt(static_cast<std::size_t>(view)));
+}
+
+std::wstring FileList::TypeOf(std::size_t row) {
+    RowItem& item = items_[row];
+    if (item.kind >= 0) {
+        if (const KindAnswers* known = kinds_.Known(item.kind)) return known->type;
+        return kinds_.Ask(item.kind, AbsoluteItem(row).get()).type;
+    }
+    const auto known = ownTypes_.find(row);
+    if (known != ownTypes_.end()) return known->second;
+    return ownTypes_.emplace(row, TypeNameOf(AbsoluteItem(row).get())).first->second;
+}
+
+int FileList::IconOf(std::size_t row) {
+    RowItem& item = items_[row];
+    if (item.kind >= 0) {
+        const KindAnswers* known = kinds_.Known(item.kind);
+        if (!known) known = &kinds_.Ask(item.kind, AbsoluteItem(row).get());
+        if (!known->ownIcon) return known->icon;
+    }
+    if (item.icon < 0) item.icon = SystemIconIndex(SHGFI_SMALLICON, AbsoluteItem(row).get());
+    return item.icon;
+}
+
+void FileList::OnColumnClick(int column) {
+    if (column < 0 || column >= kColumnCount) return;
+    const SortOrder order = model_.OrderAfterClickOn(static_cast<SortColumn>(column));
+    auto task = std::make_shared<SortTask>();
+    task->job = model_.RequestSort(order);
+    SetHeaderArrows(order);
+    sorting_ = task;
+    ++gSorting;
+    try {
+        std::thread([task, window = window_, message = message_] {
+            try {
+                task->sorted = task->job->Run();
+            } catch (const std::bad_alloc&) {
+                // No order to apply: the rows stay as they are shown.
+            }
+            task->done = true;
+            PostMessageW(window, message, 0, 0);
+            --gSorting;
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: sort here.
+        --gSorting;
+        task->sorted = task->job->Run();
+        task->done = true;
+        ApplySort();
+    }
+}
+
+void FileList::ApplySort() {
+    const std::shared_ptr<SortTask> task = std::move(sorting_);
+    const int selected = SelectedView();
+    const std::optional<std::size_t> selectedRow =
+        selected >= 0 ? std::optional<std::size_t>(model_.RowAt(selected)) : std::nullopt;
+    if (!model_.ApplySort(*task->job, task->sorted)) {
+        // The sort failed: the header shows the order the rows are in.
+        model_.KeepShownOrder();
+        SetHeaderArrows(model_.shownOrder());
+        return;
+    }
+    if (selectedRow) {
+        if (const auto view = model_.ViewOf(*selectedRow))
+            SelectView(static_cast<int>(*view), true);
+    }
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
+void FileList::SetHeaderArrows(SortOrder order) {
+    const HWND header = reinterpret_cast<HWND>(SendMessageW(list_, LVM_GETHEADER, 0, 0));
+    if (!header) return;
+    for (int column = 0; column < kColumnCount; ++column) {
+        HDITEMW item = {};
+        item.mask = HDI_FORMAT;
+        if (!SendMessageW(header, HDM_GETITEMW, static_cast<WPARAM>(column),
+                          reinterpret_cast<LPARAM>(&item))) {
+            continue;
+        }
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == static_cast<int>(order.column)) {
+            item.fmt |= order.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        }
+        SendMessageW(header, HDM_SETITEMW, static_cast<WPARAM>(column),
+                     reinterpret_cast<LPARAM>(&item));
+    }
+}
+
+int FileList::OnFindItem(const NMLVFINDITEMW& find) const {
+    const LVFINDINFOW& info = find.lvfi;
+    if (!(info.flags & (LVFI_STRING | LVFI_PARTIAL)) || !info.psz) return -1;
+    const int count = static_cast<int>(model_.size());
+    if (count == 0) return -1;
+    const std::wstring wanted = info.psz;
+    const bool partial = (info.flags & LVFI_PARTIAL) != 0;
+    const int start = find.iStart >= 0 && find.iStart < count ? find.iStart : 0;
+    const auto found =
+        model_.FindName(static_cast<std::size_t>(start), [&](const std::wstring& name) {
+            return partial ? StrCmpNIW(name.c_str(), wanted.c_str(),
+                                       static_cast<int>(wanted.size())) == 0
+                           : lstrcmpiW(name.c_str(), wanted.c_str()) == 0;
+        });
+    if (!found) return -1;
+    const int view = static_cast<int>(*found);
+    if (!(info.flags & LVFI_WRAP) && view < start) return -1;
+    return view;
+}
+
+ItemIdListPtr FileList::ItemAt(int view) const {
+    if (view < 0 || view >= static_cast<int>(model_.size())) return nullptr;
+    return AbsoluteItem(model_.RowAt(static_cast<std::size_t>(view)));
+}
+
+ItemIdListPtr FileList::AbsoluteItem(std::size_t row) const {
+    return ItemIdListPtr(ConcatItemIdLists(folder_.get(), items_[row].item.get()));
+}
+
+int FileList::SelectedView() const {
+    return static_cast<int>(
+        SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void FileList::SelectView(int view, bool scrollIntoView) {
+    if (view == SelectedView()) return;
+    movingSelection_ = true;
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(view),
+                 reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list_, LVM_SETSELECTIONMARK, 0, view);
+    if (scrollIntoView) SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(view), FALSE);
+    movingSelection_ = false;
+}
+
+void FileList::ListContextMenu(HWND owner, int x, int y) {
+    const int row = ListRowAt(owner, list_, x, y);
     if (row < 0) return;
-    ShellContextMenu(x, y, ListRowItem(list, row), owner);
+    // The menu's loop may bring another folder: the menu keeps its own copy.
+    const ItemIdListPtr item = ItemAt(row);
+    if (item) ShellContextMenu(x, y, item.get(), owner);
 }

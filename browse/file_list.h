@@ -1,11 +1,26 @@
-// The file list: one row per file of the folder selected in the tree. Each
-// row owns its file's absolute item-ID list (shell allocator) as item data;
-// the list's owner frees it when the list deletes the row.
+// The file list: the files of the folder selected in the tree, one row
+// each, in a list view that holds no data of its own (LVS_OWNERDATA). The
+// rows live in a folder model; the list asks for the texts and icons of
+// the rows it shows, and they are worked out then. A worker lists the
+// folder, so that the window keeps answering however large it is; a click
+// on a column's header sorts the rows by that column.
 #pragma once
 
 #include <windows.h>
+
 #include <commctrl.h>
 #include <shlobj.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "browse/file_kinds.h"
+#include "browse/folder_listing.h"
+#include "browse/shell_memory.h"
+#include "model/folder_model.h"
 
 // Column headers come from the string table.
 enum FileListString : UINT {
@@ -22,16 +37,87 @@ void SetupListImages(HWND list);
 // insertion fails.
 bool SetupListColumns(HWND list, HINSTANCE resources);
 
-// Adds one row per file of the folder `folderList` (null: the desktop), in
-// the shell's order; folders and hidden items are left out.
-void FillFileList(HWND list, PCIDLIST_ABSOLUTE folderList);
-
-// Item data of a row: its file's absolute list; null when the row can't be read.
-PCIDLIST_ABSOLUTE ListRowItem(HWND list, int row);
-
 // The row under (x, y) given in `owner`'s client coordinates; -1 for none.
 int ListRowAt(HWND owner, HWND list, int x, int y);
 
-// Shows the shell context menu of the row under (x, y) in `owner`'s client
-// coordinates; nothing when no row is there.
-void ListContextMenu(HWND owner, HWND list, int x, int y);
+struct SortTask;
+
+class FileList {
+  public:
+    // `list` is an LVS_OWNERDATA list view; `statusBar` shows how many
+    // files were found. The workers of the list post `message` to
+    // `window`, which hands it to OnWorkDone.
+    FileList(HWND list, HWND statusBar, HWND window, UINT message);
+    ~FileList();
+    FileList(const FileList&) = delete;
+    FileList& operator=(const FileList&) = delete;
+
+    // Empties the list and starts listing the folder (null: the desktop),
+    // ending any listing still running.
+    void FillFileList(PCIDLIST_ABSOLUTE folder);
+
+    // Takes the rows that the listing found and the result of a sort.
+    void OnWorkDone();
+    // LVN_GETDISPINFOW: the texts and the icon of a row.
+    void OnGetDispInfo(NMLVDISPINFOW& request);
+    // LVN_COLUMNCLICK: sorts by the column, or reverses its order.
+    void OnColumnClick(int column);
+    // LVN_ODFINDITEMW: the row whose name starts with the typed text; -1.
+    int OnFindItem(const NMLVFINDITEMW& find) const;
+
+    // True while the list moves the selection along with its row (after a
+    // sort): that is not the user choosing another file.
+    bool movingSelection() const { return movingSelection_; }
+    // True until the listing of the folder has ended and a sort asked for
+    // has been applied.
+    bool busy() const;
+
+    int rowCount() const { return static_cast<int>(model_.size()); }
+    // The column the rows are shown sorted by; -1 for the shell's order.
+    int shownOrderColumn() const { return static_cast<int>(model_.shownOrder().column); }
+    // A new absolute item-ID list of the row at a view position; null when
+    // there is no such row.
+    ItemIdListPtr ItemAt(int view) const;
+    // The texts the list shows for a row (column 0 to 3).
+    std::wstring TextAt(int view, int column);
+    int IconAt(int view);
+
+    // Shows the shell context menu of the row under (x, y) in `owner`'s
+    // client coordinates; nothing when no row is there.
+    void ListContextMenu(HWND owner, int x, int y);
+
+    // Sorts and listings whose worker thread still runs, in the process.
+    static int RunningWorkers();
+
+  private:
+    // What the list keeps for each row beside the model, by row index.
+    struct RowItem {
+        ItemIdListPtr item;  // single-level, within the folder
+        int kind = -1;       // number of its kind; -1: ask about the item itself
+        int icon = -1;       // the item's own icon, once asked; -1 not yet
+    };
+
+    void TakeListedRows();
+    void ApplySort();
+    void ShowCount();
+    void SetHeaderArrows(SortOrder order);
+    ItemIdListPtr AbsoluteItem(std::size_t row) const;
+    std::wstring TypeOf(std::size_t row);
+    int IconOf(std::size_t row);
+    int SelectedView() const;
+    void SelectView(int view, bool scrollIntoView);
+
+    HWND list_;
+    HWND statusBar_;
+    HWND window_;
+    UINT message_;
+    ItemIdListPtr folder_;
+    FolderModel model_;
+    std::deque<RowItem> items_;
+    // The types of the rows asked about one by one, by row index.
+    std::unordered_map<std::size_t, std::wstring> ownTypes_;
+    FileKinds kinds_;
+    std::shared_ptr<FolderListing> listing_;
+    std::shared_ptr<SortTask> sorting_;
+    bool movingSelection_ = false;
+};

@@ -5,46 +5,59 @@
 
 namespace {
 
-std::wstring TwoDigits(WORD value) {
-    std::wstring text = std::to_wstring(value);
-    if (text.size() < 2) text.insert(0, 2 - text.size(), L'0');
-    return text;
+std::uint64_t Join(DWORD high, DWORD low) {
+    return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+FILETIME Split(std::uint64_t ticks) {
+    FILETIME time = {};
+    time.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+    return time;
 }
 
 }  // namespace
 
-std::wstring FormatSizeText(std::uint64_t bytes) {
-    return std::to_wstring(bytes / 1024 + 1) + L" KB";
+FileFacts FileFactsOf(const WIN32_FIND_DATAW& file) {
+    FileFacts facts;
+    facts.known = true;
+    facts.directory = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    facts.size = Join(file.nFileSizeHigh, file.nFileSizeLow);
+    facts.lastWrite = Join(file.ftLastWriteTime.dwHighDateTime, file.ftLastWriteTime.dwLowDateTime);
+    return facts;
 }
 
-std::wstring FormatDateText(const SYSTEMTIME& localTime) {
-    return std::to_wstring(localTime.wYear) + L"-" + std::to_wstring(localTime.wMonth) + L"-" +
-           std::to_wstring(localTime.wDay) + L" " + TwoDigits(localTime.wHour) + L":" +
-           TwoDigits(localTime.wMinute);
-}
-
-FileRowTexts FileRowTextsOf(const WIN32_FIND_DATAW& file) {
-    FileRowTexts texts;
-    if (!(file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        const std::uint64_t size =
-            (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
-        texts.size = FormatSizeText(size);
-    }
-    FILETIME local = {};
-    SYSTEMTIME calendar = {};
-    if (FileTimeToLocalFileTime(&file.ftLastWriteTime, &local) &&
-        FileTimeToSystemTime(&local, &calendar)) {
-        texts.date = FormatDateText(calendar);
-    }
-    return texts;
-}
-
-FileRowTexts FileRowTextsAt(const std::wstring& path) {
+FileFacts FileFactsAt(const std::wstring& path) {
     if (path.empty()) return {};
     WIN32_FIND_DATAW file = {};
     const FindHandle found(FindFirstFileW(ExtendedLengthPath(path).c_str(), &file));
     if (!found.valid()) return {};
-    return FileRowTextsOf(file);
+    return FileFactsOf(file);
+}
+
+std::wstring SizeTextOf(const FileFacts& facts) {
+    if (!facts.known || facts.directory) return {};
+    return FormatSizeText(facts.size);
+}
+
+std::wstring DateTextOf(const FileFacts& facts) {
+    if (!facts.known) return {};
+    const FILETIME written = Split(facts.lastWrite);
+    FILETIME local = {};
+    SYSTEMTIME calendar = {};
+    if (!FileTimeToLocalFileTime(&written, &local) || !FileTimeToSystemTime(&local, &calendar)) {
+        return {};
+    }
+    return FormatDateText(CalendarMinute{calendar.wYear, calendar.wMonth, calendar.wDay,
+                                         calendar.wHour, calendar.wMinute});
+}
+
+FileRowTexts FileRowTextsOf(const FileFacts& facts) {
+    return FileRowTexts{SizeTextOf(facts), DateTextOf(facts)};
+}
+
+FileRowTexts FileRowTextsAt(const std::wstring& path) {
+    return FileRowTextsOf(FileFactsAt(path));
 }
 
 FileRowTexts FormatFileRow(PCIDLIST_ABSOLUTE item) {

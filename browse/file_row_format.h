@@ -1,29 +1,35 @@
-// The size and date texts of a file-list row.
+// The facts of a file that a file-list row shows (size, date), read from
+// the file system, and their texts.
 #pragma once
 
 #include <windows.h>
+
 #include <shlobj.h>
 
-#include <cstdint>
 #include <string>
 
+#include "model/folder_model.h"
+#include "model/row_text.h"
+
 struct FileRowTexts {
-    std::wstring size;  // "k KB"; empty for a directory
+    std::wstring size;  // "k KB"; empty for a directory or when nothing was read
     std::wstring date;  // "year-month-day hh:mm" of the last write, local time
 };
 
-// Whole kilobytes plus one: 0 bytes give "1 KB", 1024 bytes "2 KB".
-std::wstring FormatSizeText(std::uint64_t bytes);
+// The attributes, size and last-write time of a find record.
+FileFacts FileFactsOf(const WIN32_FIND_DATAW& file);
 
-// "2006-3-7 09:05": year, month and day without leading zeros, hour and
-// minute with two digits; no seconds.
-std::wstring FormatDateText(const SYSTEMTIME& localTime);
+// The facts of the file at `path`, of any length; not known when the file
+// can't be read.
+FileFacts FileFactsAt(const std::wstring& path);
 
-// The texts for the attributes, size and last-write time of a file.
-FileRowTexts FileRowTextsOf(const WIN32_FIND_DATAW& file);
+// The texts for a file's facts: both empty when nothing was read, no size
+// for a directory.
+std::wstring SizeTextOf(const FileFacts& facts);
+std::wstring DateTextOf(const FileFacts& facts);
+FileRowTexts FileRowTextsOf(const FileFacts& facts);
 
-// The texts for the file at `path`, of any length. Both are empty when
-// the file can't be read.
+// The texts for the file at `path`.
 FileRowTexts FileRowTextsAt(const std::wstring& path);
 
 // The texts for the file that an absolute item-ID list names. Both are

@@ -1,5 +1,6 @@
 // Owners for the shell's memory and objects: item-ID lists and strings from
-// the shell allocator, COM interfaces, find handles and pop-up menus.
+// the shell allocator, COM interfaces and apartments, find handles and
+// pop-up menus.
 #pragma once
 
 #include <windows.h>
@@ -63,6 +64,7 @@ public:
     FindHandle(const FindHandle&) = delete;
     FindHandle& operator=(const FindHandle&) = delete;
     bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return handle_; }
 
 private:
     HANDLE handle_;
@@ -81,4 +83,20 @@ public:
 
 private:
     HMENU menu_;
+};
+
+// COM for the calling thread, apartment-threaded, for the owner's life.
+class ComApartment {
+public:
+    ComApartment()
+        : initialized_(SUCCEEDED(
+              CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~ComApartment() {
+        if (initialized_) CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool initialized_;
 };

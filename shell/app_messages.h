@@ -4,12 +4,16 @@
 #include <windows.h>
 
 // Private window messages. WM_USER and up is free for a window class's own
-// use; the only receiver is the panel, whose class is our own.
+// use; the receivers are the panel and the main window, whose classes are
+// our own.
 enum AppMessage : UINT {
     // Posted to the panel when a file row is selected. wParam 0, lParam an
     // absolute item-ID list that the message owns: the panel frees it with
     // CoTaskMemFree after handling it.
     PM_SHOWFILE = WM_USER + 1,
+    // Posted to the main window by the file list's worker threads when rows
+    // of a folder or a sorted order wait to be taken. No parameters.
+    PM_FILELISTWORK = WM_USER + 2,
 };
 
 // Control identifiers of the main window's panes.

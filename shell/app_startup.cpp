@@ -3,30 +3,11 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "browse/shell_memory.h"
 #include "panel/panel.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
 #include "shell/splitters.h"
-
-namespace {
-
-// COM for the shell's objects, apartment-threaded, for the thread's life.
-class ComApartment {
-public:
-    ComApartment()
-        : initialized_(SUCCEEDED(
-              CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-    ~ComApartment() {
-        if (initialized_) CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool initialized_;
-};
-
-}  // namespace
 
 const wchar_t* RegisterAppClasses(HINSTANCE instance) {
     if (!RegisterMainWindowClass(instance)) return L"This program can't run on windows 9x system!";

@@ -31,19 +31,17 @@ void OnTreeItemExpanding(HWND main, HWND tree, const NMTREEVIEWW& change) {
     }
 }
 
-void OnTreeSelectionChanged(HWND list, const NMTREEVIEWW& change) {
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
-    FillFileList(list, reinterpret_cast<PCIDLIST_ABSOLUTE>(change.itemNew.lParam));
+void OnTreeSelectionChanged(FileList& files, const NMTREEVIEWW& change) {
+    files.FillFileList(reinterpret_cast<PCIDLIST_ABSOLUTE>(change.itemNew.lParam));
 }
 
+// A row that the user selects goes to the panel; a row whose selection
+// only moves with it (a sort) is the file the panel already has.
 void OnListItemChanged(const ShellState& shell, const NMLISTVIEW& change) {
-    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED)) {
-        PostShowFile(shell.list, shell.panel, change.iItem);
+    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) && change.iItem >= 0 &&
+        !shell.files->movingSelection()) {
+        PostShowFile(shell.panel, shell.files->ItemAt(change.iItem));
     }
-}
-
-void OnListItemDeleted(const NMLISTVIEW& change) {
-    CoTaskMemFree(reinterpret_cast<void*>(change.lParam));
 }
 
 void TreeContextMenu(HWND main, HWND tree, POINT point) {
@@ -62,32 +60,26 @@ void OnRightClick(HWND main, const ShellState& shell, const NMHDR& header) {
     ScreenToClient(main, &point);
     if (header.idFrom == kTreePane) {
         TreeContextMenu(main, shell.tree, point);
-    } else if (header.idFrom == kListPane) {
-        ListContextMenu(main, shell.list, point.x, point.y);
+    } else if (header.idFrom == kListPane && shell.files) {
+        shell.files->ListContextMenu(main, point.x, point.y);
     }
 }
 
 }  // namespace
 
-void PostShowFile(HWND list, HWND panel, int row) {
+void PostShowFile(HWND panel, ItemIdListPtr item) {
+    // The message carries its own copy: the row may be gone before the
+    // panel reads it. A row without a list posts null, which the panel
+    // treats as a file it can't show.
     if (!panel) return;
-    LVITEMW item = {};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    if (row < 0 || !SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) return;
-    // The row may be deleted before the panel reads the message: the
-    // message carries its own copy. A row without a list posts null, which
-    // the panel treats as a file it can't show.
-    const auto rowList = reinterpret_cast<PCUIDLIST_RELATIVE>(item.lParam);
-    ItemIdListPtr copy(rowList ? ILClone(rowList) : nullptr);
-    if (rowList && !copy) return;
-    if (PostMessageW(panel, PM_SHOWFILE, 0, reinterpret_cast<LPARAM>(copy.get()))) copy.release();
+    if (PostMessageW(panel, PM_SHOWFILE, 0, reinterpret_cast<LPARAM>(item.get()))) item.release();
 }
 
-void HandleMainNotify(HWND main, const NMHDR& header) {
+LRESULT HandleMainNotify(HWND main, NMHDR& header) {
     const ShellState& shell = Shell();
     const auto& treeChange = reinterpret_cast<const NMTREEVIEWW&>(header);
     const auto& listChange = reinterpret_cast<const NMLISTVIEW&>(header);
+    const bool fromList = header.hwndFrom == shell.list && shell.files;
     switch (header.code) {
     case TVN_DELETEITEMW:
         if (header.hwndFrom == shell.tree) OnTreeItemDeleted(treeChange);
@@ -99,18 +91,25 @@ void HandleMainNotify(HWND main, const NMHDR& header) {
         OnTreeItemExpanding(main, shell.tree, treeChange);
         break;
     case TVN_SELCHANGEDW:
-        OnTreeSelectionChanged(shell.list, treeChange);
+        if (shell.files) OnTreeSelectionChanged(*shell.files, treeChange);
         break;
     case LVN_ITEMCHANGED:
-        OnListItemChanged(shell, listChange);
+        if (fromList) OnListItemChanged(shell, listChange);
         break;
-    case LVN_DELETEITEM:
-        if (header.hwndFrom == shell.list) OnListItemDeleted(listChange);
+    case LVN_GETDISPINFOW:
+        if (fromList) shell.files->OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));
         break;
+    case LVN_COLUMNCLICK:
+        if (fromList) shell.files->OnColumnClick(listChange.iSubItem);
+        break;
+    case LVN_ODFINDITEMW:
+        if (fromList) return shell.files->OnFindItem(reinterpret_cast<const NMLVFINDITEMW&>(header));
+        return -1;
     case NM_RCLICK:
         OnRightClick(main, shell, header);
         break;
     default:
         break;
     }
+    return 0;
 }

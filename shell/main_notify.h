@@ -4,8 +4,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
-void HandleMainNotify(HWND main, const NMHDR& header);
+#include "browse/shell_memory.h"
 
-// Posts PM_SHOWFILE to the panel with a copy of the item-ID list of the
-// list's row `row`; the message owns the copy.
-void PostShowFile(HWND list, HWND panel, int row);
+// Routes a notification; returns what the sender expects back.
+LRESULT HandleMainNotify(HWND main, NMHDR& header);
+
+// Posts PM_SHOWFILE to the panel with `item`, an absolute item-ID list that
+// the message then owns.
+void PostShowFile(HWND panel, ItemIdListPtr item);

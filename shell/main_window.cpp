@@ -2,13 +2,15 @@
 
 #include <commctrl.h>
 
+#include <memory>
+
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
-#include "browse/pane_proc.h"
 #include "quendra_version.h"
 #include "shell/app_messages.h"
 #include "shell/main_layout.h"
 #include "shell/main_notify.h"
+#include "shell/pane_proc.h"
 #include "shell/shell_state.h"
 #include "shell/window_class.h"
 #include "shell/window_frame.h"
@@ -39,8 +41,9 @@ constexpr wchar_t kAboutText[] =
 
 constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
                              TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_TRACKSELECT;
+// The rows live in the file list's model, not in the control (LVS_OWNERDATA).
 constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
-                             LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
+                             LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
 constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP;
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -86,6 +89,7 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
     shell.horzSplitter = CreatePane(main, instance, L"HorzSplitter", L"Horizontal Splitter",
                                     kSplitterStyle, kHorzSplitterPane);
     shell.panel = CreatePane(main, instance, L"Panel", L"ID3Panel", kPanelStyle, kPanelPane);
+    shell.files = std::make_unique<FileList>(shell.list, shell.statusBar, main, PM_FILELISTWORK);
     SubclassPanes(main);
 }
 
@@ -219,7 +223,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         OnSetFocus(window);
         return 0;
     case WM_NOTIFY:
-        HandleMainNotify(window, *reinterpret_cast<const NMHDR*>(lParam));
+        return HandleMainNotify(window, *reinterpret_cast<NMHDR*>(lParam));
+    case PM_FILELISTWORK:
+        if (Shell().files) Shell().files->OnWorkDone();
         return 0;
     default:
         break;

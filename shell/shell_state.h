@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <memory>
+
+#include "browse/file_list.h"
+
 struct ShellState {
     HINSTANCE instance = nullptr;
     HWND mainWindow = nullptr;
@@ -12,6 +16,7 @@ struct ShellState {
     HWND statusBar = nullptr;
     HWND horzSplitter = nullptr;
     HWND panel = nullptr;
+    std::unique_ptr<FileList> files;  // the rows of the list pane
     WNDPROC oldPaneProcs[3] = {};  // indexed by pane identifier 0..2
     int lastFocusedPane = 0;
     bool firstLayout = true;

@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "browse/file_list.h"
 #include "browse/folder_tree.h"
 #include "browse/item_id_list.h"
 #include "browse/shell_memory.h"
 #include "shell/app_messages.h"
 #include "shell/shell_state.h"
+#include "gui_harness.h"
 
 namespace gui_test {
 
@@ -100,19 +102,38 @@ struct ListRow {
     std::wstring path;  // of the row's list
 };
 
+// The rows as the list shows them: texts through the list itself, the
+// path from the row's item-ID list.
 inline std::vector<ListRow> ListRows(HWND list) {
     std::vector<ListRow> rows;
     const int count = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
     for (int row = 0; row < count; ++row) {
-        LVITEMW item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = row;
-        SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        const ItemIdListPtr item = Shell().files->ItemAt(row);
         rows.push_back(ListRow{ListText(list, row, 0), ListText(list, row, 1),
                                ListText(list, row, 2), ListText(list, row, 3),
-                               ParsingPathOf(reinterpret_cast<PCIDLIST_ABSOLUTE>(item.lParam))});
+                               ParsingPathOf(item.get())});
     }
     return rows;
+}
+
+inline int ListIcon(HWND list, int row) {
+    LVITEMW item = {};
+    item.mask = LVIF_IMAGE;
+    item.iItem = row;
+    item.iImage = -1;
+    SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+    return item.iImage;
+}
+
+// Pumps until the list has every row of its folder and no sort waits.
+inline bool WaitForList() {
+    return PumpUntil([] { return !Shell().files->busy(); }, 3000);
+}
+
+// Selects a tree item as the user does and waits for the list.
+inline bool SelectFolder(HWND tree, HTREEITEM item) {
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    return WaitForList();
 }
 
 inline const ListRow* FindRow(const std::vector<ListRow>& rows, const std::wstring& fileName) {

@@ -22,20 +22,6 @@ using gui_test::FindRow;
 using gui_test::ListRow;
 using gui_test::MainWindow;
 
-TEST(FormatSizeText, CountsWholeKilobytesPlusOne) {
-    const struct {
-        std::uint64_t bytes;
-        const wchar_t* text;
-    } cases[] = {
-        {0, L"1 KB"},
-        {1023, L"1 KB"},
-        {1024, L"2 KB"},
-        {1048576, L"1025 KB"},
-        {5368709120ull, L"5242881 KB"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatSizeText(c.bytes), c.text) << c.bytes;
-}
-
 SYSTEMTIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
     SYSTEMTIME time = {};
     time.wYear = year;
@@ -47,24 +33,15 @@ SYSTEMTIME LocalTime(WORD year, WORD month, WORD day, WORD hour, WORD minute, WO
     return time;
 }
 
-TEST(FormatDateText, PadsOnlyTheHourAndTheMinute) {
-    const struct {
-        SYSTEMTIME time;
-        const wchar_t* text;
-    } cases[] = {
-        {LocalTime(2006, 3, 7, 9, 5, 30), L"2006-3-7 09:05"},
-        {LocalTime(2005, 12, 31, 23, 59, 59), L"2005-12-31 23:59"},
-        {LocalTime(2006, 2, 1, 0, 7, 0), L"2006-2-1 00:07"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(FormatDateText(c.time), c.text);
-}
-
-TEST(FileRowTextsOf, UsesTheFull64BitSizeAndNoSizeForADirectory) {
+TEST(FileFactsOf, UsesTheFull64BitSizeAndNoSizeForADirectory) {
     WIN32_FIND_DATAW file = {};
     file.nFileSizeHigh = 1;  // 4 GiB
-    EXPECT_EQ(FileRowTextsOf(file).size, L"4194305 KB");
+    EXPECT_EQ(FileRowTextsOf(FileFactsOf(file)).size, L"4194305 KB");
     file.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
-    EXPECT_EQ(FileRowTextsOf(file).size, L"");
+    EXPECT_EQ(FileRowTextsOf(FileFactsOf(file)).size, L"");
+    EXPECT_NE(FileRowTextsOf(FileFactsOf(file)).date, L"");
+    // Nothing read: no texts at all.
+    EXPECT_EQ(FileRowTextsOf(FileFacts{}).date, L"");
 }
 
 TEST(ExtendedLengthPath, PrefixesOnlyPathsTooLongForThePlainCalls) {
@@ -89,7 +66,7 @@ TEST(FileList, HasFourColumnsFromTheStringTable) {
     EXPECT_EQ(gui_test::WindowText(list), L"List View");
     EXPECT_EQ(GetDlgCtrlID(list), 1);
     const LONG_PTR wanted = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
-                            LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS;
+                            LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
     EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & wanted, wanted);
     EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & LVS_SORTASCENDING, 0);
     EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0),
@@ -150,7 +127,7 @@ protected:
     static void ShowFolder(const MainWindow& window, const fs::path& folder) {
         const HTREEITEM item = gui_test::InsertFolderAtTop(window.tree(), folder.wstring());
         ASSERT_TRUE(item);
-        SendMessageW(window.tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+        ASSERT_TRUE(gui_test::SelectFolder(window.tree(), item));
     }
 
     static void SelectRow(HWND list, int row) {
@@ -227,7 +204,8 @@ TEST_F(FileListOnDisk, TheFileHandedToThePanelOutlivesItsRow) {
     const gui_test::ShowFileCapture capture;
     SelectRow(list, 2);
     // The rows and their lists go before the panel reads its message.
-    SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+    Shell().files->FillFileList(nullptr);
+    ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
     ASSERT_TRUE(gui_test::PumpUntil([&] { return !capture.paths().empty(); }));
     gui_test::PumpPending();
     EXPECT_EQ(capture.paths(), (std::vector<std::wstring>{rows[2].path}));
@@ -322,7 +300,7 @@ TEST_F(FileListOnDisk, RightClickShowsTheShellMenuOfTheRowAndDismissingRunsNothi
     MapWindowPoints(list, window.get(), &point, 1);
     {
         const MenuProbe probe;
-        ListContextMenu(window.get(), list, point.x, point.y);
+        Shell().files->ListContextMenu(window.get(), point.x, point.y);
         EXPECT_GT(probe.items(), 0);
     }
     for (const wchar_t* name : {L"zero.bin", L"k1023.bin", L"k1024.bin", L"m1.bin"}) {
@@ -335,7 +313,7 @@ TEST_F(FileListOnDisk, RightClickShowsTheShellMenuOfTheRowAndDismissingRunsNothi
     MapWindowPoints(list, window.get(), &below, 1);
     {
         const MenuProbe probe;
-        ListContextMenu(window.get(), list, below.x, below.y);
+        Shell().files->ListContextMenu(window.get(), below.x, below.y);
         gui_test::PumpPending();
         EXPECT_EQ(probe.items(), -1);
     }

@@ -212,7 +212,7 @@ TEST_F(FolderTreeOnDisk, SelectingAFolderListsItsFilesAfresh) {
     const HTREEITEM top = gui_test::InsertFolderAtTop(tree, top_.wstring());
     ASSERT_TRUE(top);
 
-    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(top));
+    ASSERT_TRUE(gui_test::SelectFolder(tree, top));
     std::vector<gui_test::ListRow> rows = gui_test::ListRows(list);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(fs::path(rows[0].path), top_ / L"notes.txt");
@@ -224,7 +224,7 @@ TEST_F(FolderTreeOnDisk, SelectingAFolderListsItsFilesAfresh) {
         if (gui_test::FileNameOf(gui_test::TreeEntryOf(tree, child).path) == L"albums") albums = child;
     }
     ASSERT_TRUE(albums);
-    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(albums));
+    ASSERT_TRUE(gui_test::SelectFolder(tree, albums));
     rows = gui_test::ListRows(list);
     std::vector<std::wstring> names;
     for (const gui_test::ListRow& row : rows) names.push_back(gui_test::FileNameOf(row.path));

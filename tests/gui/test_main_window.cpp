@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "browse/pane_proc.h"
+#include "shell/pane_proc.h"
 #include "gui_harness.h"
 #include "quendra_version.h"
 #include "shell/app_messages.h"

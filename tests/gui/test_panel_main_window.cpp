@@ -17,8 +17,7 @@ class PanelInMainWindow : public ::testing::Test {
         notes_ = dir_.Write("notes.txt", "not a song");
         const HTREEITEM folder = gui_test::InsertFolderAtTop(window_.tree(), dir_.path().wstring());
         EXPECT_NE(folder, nullptr);
-        SendMessageW(window_.tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
-        PumpPending();
+        EXPECT_TRUE(gui_test::SelectFolder(window_.tree(), folder));
     }
 
     HWND panel() const { return window_.panel(); }

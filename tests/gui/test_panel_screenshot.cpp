@@ -87,8 +87,7 @@ TEST(PanelScreenshot, DISABLED_FileWithBothTagsInTheMainWindow) {
     const gui_test::MainWindow window(1010, 690, gui_test::Focus::kTaken);
     const HTREEITEM folder = gui_test::InsertFolderAtTop(window.tree(), dir.path().wstring());
     ASSERT_NE(folder, nullptr);
-    SendMessageW(window.tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(folder));
-    PumpPending();
+    ASSERT_TRUE(gui_test::SelectFolder(window.tree(), folder));
     const std::vector<gui_test::ListRow> rows = gui_test::ListRows(window.list());
     int row = -1;
     for (std::size_t i = 0; i < rows.size(); ++i) {

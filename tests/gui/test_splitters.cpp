@@ -3,6 +3,8 @@
 // layout of a 900 by 600 client area with a 20-pixel status bar, and in the
 // main window itself.
 #include <gtest/gtest.h>
+
+#include <utility>
 #include <windows.h>
 
 #include <vector>
@@ -72,7 +74,7 @@ class SplitterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterTestClasses();
-        savedShell_ = Shell();
+        savedShell_ = std::move(Shell());
         const HINSTANCE instance = GetModuleHandleW(nullptr);
         parent_ = CreateWindowExW(0, kParentClass, L"Splitters", WS_POPUP | WS_VISIBLE, 20, 20, 900,
                                   600, nullptr, nullptr, instance, nullptr);
@@ -96,7 +98,7 @@ protected:
         if (GetCapture()) ReleaseCapture();
         DestroyWindow(parent_);
         PumpPending();
-        Shell() = savedShell_;
+        Shell() = std::move(savedShell_);
     }
 
     HWND Pane(const wchar_t* className, const Placement& at, int id) {

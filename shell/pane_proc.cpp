@@ -1,4 +1,4 @@
-#include "browse/pane_proc.h"
+#include "shell/pane_proc.h"
 
 #include <commctrl.h>
 
