@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/id3.h"
+#include "engine/id3v2_picture.h"
 
 // One frame as it stands in the tag.
 struct TID3v2Frame {
@@ -79,6 +80,25 @@ public:
     void SetCopyright(const std::string& text);
     void SetEncodedBy(const std::string& text);
     void SetURL(const std::string& text);
+
+    // Attached pictures (id3v2_picture.h), in the order of the tag; a
+    // picture's index is its position in this list.
+    std::vector<TID3v2Picture> GetPictures() const;
+    // Copies the image bytes of picture `index`; false when it is
+    // unreadable or there is no such picture.
+    bool GetPictureData(std::size_t index, std::vector<std::uint8_t>& bytes) const;
+    // Makes `image` (the bytes of a JPEG, PNG, GIF, BMP or WebP file; its
+    // MIME type is taken from them) the picture of `type`: it takes the
+    // place of the first readable picture of that type, and the others of
+    // that type go. Every other frame stays as it is. The description is
+    // written in ISO-8859-1 when it can be, else as the text setters write
+    // it. Nothing changes when the tag holds exactly this picture already.
+    // Throws TID3Exception with kNotAnImageMessage or
+    // kPictureTooLargeMessage, changing nothing.
+    void SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t type = kFrontCover,
+                    const std::string& description = std::string());
+    // Removes every readable picture of `type`; false when there was none.
+    bool RemovePictures(std::uint8_t type = kFrontCover);
 
     // Whether a setter changed the frames since the last Read or Write.
     bool IsModified() const { return modified; }
@@ -160,6 +180,8 @@ private:
     bool RemoveFrames(const std::string& id);
     void InsertFrame(const std::string& id, const std::string& data, std::uint16_t statusFlags,
                      TFrameMap::const_iterator position);
+    void InsertFrame(const std::string& id, std::vector<std::uint8_t> data,
+                     std::uint16_t statusFlags, TFrameMap::const_iterator position);
     bool IsUndescribed(const TID3v2Frame& frame, DescribedParser parse) const;
     std::string CommentLanguage(const TID3v2Frame& frame) const;
 
