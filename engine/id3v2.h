@@ -142,7 +142,11 @@ private:
     // The tag as Write puts it into the file, before padding.
     struct TagImage {
         std::vector<std::uint8_t> bytes;  // header (size field still open), extended header, frames
-        TFrameMap frames;                 // the frames as written
+        // The frames as written. Their data stays in `frames` until the
+        // write succeeded (a picture is not held twice); `dataFrom` names
+        // where each one's data is, unless it has data of its own.
+        TFrameMap frames;
+        std::map<TID3v2Frame*, TFrameMap::const_iterator> dataFrom;
         std::uint8_t majorVersion = 4;
         std::uint8_t revision = 0;
         std::uint8_t flags = 0;
@@ -191,7 +195,7 @@ private:
     bool StillAsRead(std::fstream& file) const;
     bool KeptBytesStayApart(const TagImage& image, std::int64_t padding) const;
     void WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room);
-    void WriteReplacement(std::fstream& file, const TagImage* image, std::int64_t padding,
+    void WriteReplacement(std::fstream& file, TagImage* image, std::int64_t padding,
                           std::int64_t audioStart, std::int64_t fileLength);
     void Adopt(TagImage& image, std::int64_t padding);
     std::int64_t OldTagRoom(std::int64_t fileLength) const;
