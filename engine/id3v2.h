@@ -92,10 +92,10 @@ public:
     // place of the first readable picture of that type, and the others of
     // that type go. Every other frame stays as it is. The description is
     // written in ISO-8859-1 when it can be, else as the text setters write
-    // it. Nothing changes when the tag holds exactly this picture already.
-    // Throws TID3Exception with kNotAnImageMessage or
-    // kPictureTooLargeMessage, changing nothing.
-    void SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t type = kFrontCover,
+    // it. Nothing changes when the tag holds exactly this picture already
+    // (the result is then false). Throws TID3Exception with
+    // kNotAnImageMessage or kPictureTooLargeMessage, changing nothing.
+    bool SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t type = kFrontCover,
                     const std::string& description = std::string());
     // Removes every readable picture of `type`; false when there was none.
     bool RemovePictures(std::uint8_t type = kFrontCover);

@@ -153,7 +153,7 @@ bool TID3v2::GetPictureData(std::size_t index, std::vector<std::uint8_t>& bytes)
     return true;
 }
 
-void TID3v2::SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t type,
+bool TID3v2::SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t type,
                         const std::string& description) {
     const ImageInfo info = RecogniseImage(image.data(), image.size());
     if (!info.IsImage()) throw TID3Exception{kNotAnImageMessage};
@@ -185,7 +185,7 @@ void TID3v2::SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t typ
     }
     if (sameType.size() == 1 && sameType.front()->second.data == data &&
         (sameType.front()->second.flags & ~kFrameStatusFlags) == 0) {
-        return;
+        return false;
     }
     const std::uint16_t status = sameType.empty() ? 0 : sameType.front()->second.flags;
     for (const TFrameMap::iterator& it : sameType) {
@@ -195,6 +195,7 @@ void TID3v2::SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t typ
     auto position = frames.lower_bound(kPictureId);
     std::advance(position, static_cast<std::ptrdiff_t>(before));
     InsertFrame(kPictureId, std::move(data), status, position);
+    return true;
 }
 
 bool TID3v2::RemovePictures(std::uint8_t type) {
