@@ -17,7 +17,8 @@ std::vector<std::uint8_t> FrontCover(const std::string& file) {
     std::string others;
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         std::vector<std::uint8_t> bytes;
-        if (pictures[i].readable && pictures[i].type == kFrontCover && tag.GetPictureData(i, bytes)) {
+        if (pictures[i].readable && pictures[i].type == kFrontCover &&
+            tag.GetPictureData(i, bytes)) {
             return bytes;
         }
         others += others.empty() ? " (its pictures: " : ", ";
@@ -40,7 +41,8 @@ int SaveCover(const std::string& file, const std::string& target, bool replace, 
     failures.Guard(file, [&] {
         const std::vector<std::uint8_t> cover = FrontCover(file);
         if (toOutput) {
-            out.write(reinterpret_cast<const char*>(cover.data()), static_cast<std::streamsize>(cover.size()));
+            out.write(reinterpret_cast<const char*>(cover.data()),
+                      static_cast<std::streamsize>(cover.size()));
         } else {
             SaveImageFile(target, cover.data(), cover.size(), replace);
         }

@@ -65,7 +65,9 @@ Json PictureJson(const TID3v2Picture& p) {
 
 // One picture in the plain listing, on one line.
 std::string PictureLine(const TID3v2Picture& p) {
-    if (!p.readable) return "unreadable (" + p.problem + "), " + std::to_string(p.byteSize) + " bytes";
+    if (!p.readable) {
+        return "unreadable (" + p.problem + "), " + std::to_string(p.byteSize) + " bytes";
+    }
     std::string line = std::string(PictureTypeName(p.type)) + ", " + p.mimeType;
     if (p.image.HasPixelSize()) {
         line += ", " + std::to_string(p.image.width) + "x" + std::to_string(p.image.height);
@@ -159,7 +161,9 @@ void PrintPlainTag(std::ostream& out, const char* title, const TagView& view, Ta
             << Printable(view.values[i]) << '\n';
     }
     if (kind != TagKind::V2) return;
-    for (const TID3v2Picture& p : view.pictures) out << "    Picture:      " << Printable(PictureLine(p)) << '\n';
+    for (const TID3v2Picture& p : view.pictures) {
+        out << "    Picture:      " << Printable(PictureLine(p)) << '\n';
+    }
 }
 
 void PrintPlain(std::ostream& out, const std::string& file, const TagView& v1, const TagView& v2,

@@ -45,8 +45,9 @@ std::size_t StringEnd(const std::uint8_t* bytes, std::size_t size, std::size_t s
         return size;
     }
     const void* zero = std::memchr(bytes + start, 0, size - start);
-    return zero != nullptr ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes)
-                           : size;
+    return zero != nullptr
+               ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes)
+               : size;
 }
 
 std::size_t TerminatorLength(std::uint8_t encoding) {
@@ -115,11 +116,26 @@ bool ViewPicture(const TID3v2Frame& frame, std::uint8_t frameVersion, PictureVie
 
 const char* PictureTypeName(std::uint8_t type) {
     static const char* const kNames[] = {
-        "Other",          "File icon",          "Other file icon", "Front cover",
-        "Back cover",     "Leaflet page",       "Media",           "Lead artist",
-        "Artist",         "Conductor",          "Band",            "Composer",
-        "Lyricist",       "Recording location", "During recording", "During performance",
-        "Screen capture", "Bright coloured fish", "Illustration",  "Band logo",
+        "Other",
+        "File icon",
+        "Other file icon",
+        "Front cover",
+        "Back cover",
+        "Leaflet page",
+        "Media",
+        "Lead artist",
+        "Artist",
+        "Conductor",
+        "Band",
+        "Composer",
+        "Lyricist",
+        "Recording location",
+        "During recording",
+        "During performance",
+        "Screen capture",
+        "Bright coloured fish",
+        "Illustration",
+        "Band logo",
         "Publisher logo",
     };
     return type < sizeof kNames / sizeof kNames[0] ? kNames[type] : "Unknown";
@@ -176,7 +192,8 @@ bool TID3v2::SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t typ
     std::size_t before = 0;
     for (auto [it, end] = frames.equal_range(kPictureId); it != end; ++it) {
         PictureView view;
-        const bool ofType = ViewPicture(it->second, FrameVersion(), view) && view.picture.type == type;
+        const bool ofType =
+            ViewPicture(it->second, FrameVersion(), view) && view.picture.type == type;
         if (ofType) {
             sameType.push_back(it);
         } else if (sameType.empty()) {

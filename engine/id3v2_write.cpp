@@ -120,7 +120,9 @@ TID3v2::TagImage TID3v2::BuildTag() const {
 
     image.bytes = {'I', 'D', '3', image.majorVersion, image.revision, image.flags, 0, 0, 0, 0};
     std::size_t length = image.bytes.size() + opaque.size();
-    for (const auto& entry : image.frames) length += kHeaderSize + static_cast<std::size_t>(entry.second.size);
+    for (const auto& entry : image.frames) {
+        length += kHeaderSize + static_cast<std::size_t>(entry.second.size);
+    }
     image.bytes.reserve(length);
     for (auto& entry : image.frames) {
         TID3v2Frame& frame = entry.second;

@@ -49,7 +49,8 @@ ImageFile ReadImageFile(const std::string& fileName) {
     if (length < 0 || !*file) throw TID3Exception{OpenFailureMessage(fileName)};
     // A picture frame holds the image and a few bytes in front of it.
     if (length > static_cast<std::int64_t>(kSyncsafeMax) - 1024) {
-        throw TID3Exception{"The file " + fileName + " is too large for a picture in an ID3v2 tag!"};
+        throw TID3Exception{"The file " + fileName +
+                            " is too large for a picture in an ID3v2 tag!"};
     }
     ImageFile image;
     image.bytes.resize(static_cast<std::size_t>(length));

@@ -20,7 +20,8 @@ std::uint32_t LittleEndian(const std::uint8_t* b, int count) {
     return value;
 }
 
-bool StartsWith(const std::uint8_t* bytes, std::size_t size, const char* magic, std::size_t at = 0) {
+bool StartsWith(const std::uint8_t* bytes, std::size_t size, const char* magic,
+                std::size_t at = 0) {
     const std::size_t length = std::strlen(magic);
     return size >= at + length && std::memcmp(bytes + at, magic, length) == 0;
 }
@@ -53,7 +54,8 @@ void JpegSize(const std::uint8_t* b, std::size_t size, ImageInfo& info) {
         const bool frameHeader =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frameHeader) {
-            if (length >= 7 && pos + 9 <= size) SetSize(info, BigEndian16(b + pos + 7), BigEndian16(b + pos + 5));
+            if (length >= 7 && pos + 9 <= size)
+                SetSize(info, BigEndian16(b + pos + 7), BigEndian16(b + pos + 5));
             return;
         }
         pos += 2 + length;
@@ -116,7 +118,8 @@ ImageInfo RecogniseImage(const std::uint8_t* b, std::size_t size) {
     } else if (StartsWith(b, size, "GIF87a") || StartsWith(b, size, "GIF89a")) {
         info.format = ImageFormat::Gif;
         if (size >= 10) SetSize(info, LittleEndian(b + 6, 2), LittleEndian(b + 8, 2));
-    } else if (StartsWith(b, size, "BM") && size >= 22 && IsBmpHeaderSize(LittleEndian(b + 14, 4))) {
+    } else if (StartsWith(b, size, "BM") && size >= 22 &&
+               IsBmpHeaderSize(LittleEndian(b + 14, 4))) {
         // "BM" alone begins many a text; the header size must be one of
         // the known ones as well.
         info.format = ImageFormat::Bmp;
@@ -130,12 +133,18 @@ ImageInfo RecogniseImage(const std::uint8_t* b, std::size_t size) {
 
 const char* ImageMimeType(ImageFormat format) {
     switch (format) {
-        case ImageFormat::Jpeg: return "image/jpeg";
-        case ImageFormat::Png: return "image/png";
-        case ImageFormat::Gif: return "image/gif";
-        case ImageFormat::Bmp: return "image/bmp";
-        case ImageFormat::WebP: return "image/webp";
-        case ImageFormat::Unknown: break;
+        case ImageFormat::Jpeg:
+            return "image/jpeg";
+        case ImageFormat::Png:
+            return "image/png";
+        case ImageFormat::Gif:
+            return "image/gif";
+        case ImageFormat::Bmp:
+            return "image/bmp";
+        case ImageFormat::WebP:
+            return "image/webp";
+        case ImageFormat::Unknown:
+            break;
     }
     return "";
 }

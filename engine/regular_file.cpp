@@ -29,7 +29,7 @@ void CloseDescriptor(int descriptor) {
 
 // A stream that owns its buffer; the buffer closes the descriptor.
 class DescriptorStream : public std::istream {
-public:
+  public:
     explicit DescriptorStream(int descriptor)
         : std::istream(nullptr), buffer_(descriptor, std::ios::in | std::ios::binary) {
         rdbuf(&buffer_);
@@ -39,7 +39,7 @@ public:
         }
     }
 
-private:
+  private:
     __gnu_cxx::stdio_filebuf<char> buffer_;
 };
 
@@ -49,13 +49,13 @@ enum class Opened { Regular, Other, Failed };
 // Folders open only with backup semantics, which asks for nothing more of
 // a plain file; a device, a pipe or the console is no disk file.
 Opened OpenHandle(const std::string& fileName, int& descriptor) {
-    const HANDLE handle =
-        CreateFileW(PathFromUtf8(fileName).c_str(), GENERIC_READ,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(PathFromUtf8(fileName).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return Opened::Failed;
     BY_HANDLE_FILE_INFORMATION information{};
-    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information) ||
+    if (GetFileType(handle) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(handle, &information) ||
         (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
         CloseHandle(handle);
         return Opened::Other;
@@ -89,16 +89,20 @@ Opened OpenHandle(const std::string& fileName, int& descriptor) {
 }  // namespace
 
 std::string NotRegularFileMessage(const std::string& fileName) {
-    return "Can't open the file " + fileName + ": it is not a regular file (a folder, a device or "
+    return "Can't open the file " + fileName +
+           ": it is not a regular file (a folder, a device or "
            "a FIFO)!";
 }
 
 std::unique_ptr<std::istream> OpenRegularFile(const std::string& fileName) {
     int descriptor = -1;
     switch (OpenHandle(fileName, descriptor)) {
-        case Opened::Failed: throw TID3Exception{OpenFailureMessage(fileName)};
-        case Opened::Other: throw TID3Exception{NotRegularFileMessage(fileName)};
-        case Opened::Regular: break;
+        case Opened::Failed:
+            throw TID3Exception{OpenFailureMessage(fileName)};
+        case Opened::Other:
+            throw TID3Exception{NotRegularFileMessage(fileName)};
+        case Opened::Regular:
+            break;
     }
     auto stream = std::make_unique<DescriptorStream>(descriptor);
     if (!*stream) throw TID3Exception{OpenFailureMessage(fileName)};

@@ -73,8 +73,9 @@ void TagPictures::Rebuild() {
         entries_.push_back(entry);
     }
     if (change_ == Change::Set) {
-        entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(place.value_or(entries_.size())),
-                        newPicture_);
+        entries_.insert(
+            entries_.begin() + static_cast<std::ptrdiff_t>(place.value_or(entries_.size())),
+            newPicture_);
     }
 }
 
@@ -93,9 +94,12 @@ const TagPictures::Entry* TagPictures::ShownEntry() const {
 
 bool TagPictures::ApplyTo(TID3v2& tag) const {
     switch (change_) {
-        case Change::Keep: return false;
-        case Change::Set: return tag.SetPicture(*newPicture_.bytes, type_);
-        case Change::Remove: return tag.RemovePictures(type_);
+        case Change::Keep:
+            return false;
+        case Change::Set:
+            return tag.SetPicture(*newPicture_.bytes, type_);
+        case Change::Remove:
+            return tag.RemovePictures(type_);
     }
     return false;
 }

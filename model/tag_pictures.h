@@ -27,7 +27,7 @@
 #include "engine/id3v2.h"
 
 class TagPictures {
-public:
+  public:
     enum class Change { Keep, Set, Remove };
 
     struct Entry {
@@ -67,7 +67,7 @@ public:
     // the update; true when the tag changed. Keep changes nothing.
     bool ApplyTo(TID3v2& tag) const;
 
-private:
+  private:
     void Rebuild();
 
     std::vector<Entry> loaded_;

@@ -29,13 +29,15 @@ const std::string kGif = "GIF89a\x03\0\x02\0\0\0\0,;"s;
 // v2.3 APIC data: encoding 0, MIME type, picture type, description, image.
 std::string Apic(const std::string& mime, int type, const std::string& description,
                  const std::string& image) {
-    return Frame(3, "APIC", "\0"s + mime + '\0' + static_cast<char>(type) + description + '\0' + image);
+    return Frame(3, "APIC",
+                 "\0"s + mime + '\0' + static_cast<char>(type) + description + '\0' + image);
 }
 
 // A v2.3 file with a title, a back cover and a front cover, and audio.
 std::string FileWithCovers() {
-    return Tag(3, Text(3, "TIT2", "Title") + Apic("image/gif", 4, "Back", kGif) +
-                      Apic("image/gif", 3, "", kGif) + Frame(3, "PRIV", "owner\0data"s),
+    return Tag(3,
+               Text(3, "TIT2", "Title") + Apic("image/gif", 4, "Back", kGif) +
+                   Apic("image/gif", 3, "", kGif) + Frame(3, "PRIV", "owner\0data"s),
                100) +
            Audio();
 }
@@ -52,8 +54,10 @@ TEST(Cover, SetFromAnImageFileKeepsTheOtherPictures) {
     const auto json = ShowJson({file});
     const auto& pictures = json[0]["id3v2"]["pictures"];
     ASSERT_EQ(pictures.size(), 2u);
-    EXPECT_EQ(pictures[0].dump(), R"({"readable":true,"type":4,"type_name":"Back cover","mime_type":"image/gif","description":"Back","bytes":)" +
-                                      std::to_string(kGif.size()) + R"(,"width":3,"height":2})");
+    EXPECT_EQ(
+        pictures[0].dump(),
+        R"({"readable":true,"type":4,"type_name":"Back cover","mime_type":"image/gif","description":"Back","bytes":)" +
+            std::to_string(kGif.size()) + R"(,"width":3,"height":2})");
     EXPECT_EQ(pictures[1]["type"], 3);
     EXPECT_EQ(pictures[1]["mime_type"], "image/png");
     EXPECT_EQ(pictures[1]["bytes"], Png(640, 480).size());
@@ -99,7 +103,9 @@ struct CoverRefusal {
     std::string message;       // likewise
 };
 
-void PrintTo(const CoverRefusal& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CoverRefusal& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class CoverRefused : public testing::TestWithParam<CoverRefusal> {};
 
@@ -113,12 +119,14 @@ std::string WithImage(std::string text, const std::string& image) {
 TEST_P(CoverRefused, BeforeAnyFileChanges) {
     const CoverRefusal& c = GetParam();
     TempDir dir;
-    const std::string image = c.imageContent.empty() ? dir.File("missing.jpg") : dir.Write("img", c.imageContent);
+    const std::string image =
+        c.imageContent.empty() ? dir.File("missing.jpg") : dir.Write("img", c.imageContent);
     const std::string first = dir.Write("1.mp3", FileWithCovers());
     const std::string second = dir.Write("2.mp3", Audio());
     const ToolRun run = Tool({"set", "v1.title=X", WithImage(c.assignment, image), first, second});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "quendra-tag: " + WithImage(c.message, image) + " (see quendra-tag --help)\n");
+    EXPECT_EQ(run.err,
+              "quendra-tag: " + WithImage(c.message, image) + " (see quendra-tag --help)\n");
     EXPECT_EQ(TempDir::ReadFile(first), FileWithCovers());
     EXPECT_EQ(TempDir::ReadFile(second), Audio());
 }
@@ -168,10 +176,11 @@ TEST(Cover, PlainShowListsThePictures) {
     const ToolRun run = Tool({"show", file});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("    Encoded by:   \n"
-                           "    Picture:      Back cover, image/gif, 3x2, " + std::to_string(kGif.size()) +
+                           "    Picture:      Back cover, image/gif, 3x2, " +
+                           std::to_string(kGif.size()) +
                            " bytes, \"Back\"\n"
-                           "    Picture:      Front cover, image/gif, 3x2, " + std::to_string(kGif.size()) +
-                           " bytes\n"),
+                           "    Picture:      Front cover, image/gif, 3x2, " +
+                           std::to_string(kGif.size()) + " bytes\n"),
               std::string::npos)
         << run.out;
 }
@@ -227,15 +236,18 @@ TEST(Cover, SaveReplacesAFileOnlyWithForce) {
 TEST(Cover, SaveFailures) {
     TempDir dir;
     const std::string backOnly = dir.Write(
-        "b.mp3", Tag(3, Apic("image/gif", 4, "", kGif) + Apic("image/gif", 8, "", kGif), 0) + Audio());
+        "b.mp3",
+        Tag(3, Apic("image/gif", 4, "", kGif) + Apic("image/gif", 8, "", kGif), 0) + Audio());
     const std::string out = dir.File("out.gif");
     ToolRun run = Tool({"cover", "save", backOnly, out});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "quendra-tag: " + backOnly + ": no front cover (its pictures: Back cover, Artist)\n");
+    EXPECT_EQ(run.err,
+              "quendra-tag: " + backOnly + ": no front cover (its pictures: Back cover, Artist)\n");
     EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(out)));
 
     const std::string bare = dir.Write("bare.mp3", Audio());
-    EXPECT_EQ(Tool({"cover", "save", bare, out}).err, "quendra-tag: " + bare + ": no front cover\n");
+    EXPECT_EQ(Tool({"cover", "save", bare, out}).err,
+              "quendra-tag: " + bare + ": no front cover\n");
 
     const std::string missing = dir.File("missing.mp3");
     run = Tool({"cover", "save", missing, out});

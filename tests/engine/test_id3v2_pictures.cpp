@@ -17,7 +17,8 @@ using testing_files::TempDir;
 namespace {
 
 std::string Png(unsigned width, unsigned height, std::size_t size = 64) {
-    std::string png = "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"s + BigEndian(width, 4) + BigEndian(height, 4);
+    std::string png =
+        "\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR"s + BigEndian(width, 4) + BigEndian(height, 4);
     for (std::size_t i = png.size(); i < size; ++i) png += static_cast<char>((i * 37 + 11) & 0xFF);
     return png;
 }
@@ -25,11 +26,14 @@ std::string Png(unsigned width, unsigned height, std::size_t size = 64) {
 std::string Jpeg(unsigned width, unsigned height, std::size_t size = 64) {
     std::string jpeg = "\xFF\xD8\xFF\xC0\0\x11\x08"s + BigEndian(height, 2) + BigEndian(width, 2);
     // 0xFF bytes, so that unsynchronisation has something to do.
-    for (std::size_t i = jpeg.size(); i < size; ++i) jpeg += static_cast<char>(i % 5 == 0 ? 0xFF : i & 0x7F);
+    for (std::size_t i = jpeg.size(); i < size; ++i)
+        jpeg += static_cast<char>(i % 5 == 0 ? 0xFF : i & 0x7F);
     return jpeg;
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // APIC data: encoding, MIME type, picture type, description, image.
 std::string Apic(int encoding, const std::string& mime, int type, const std::string& description,
@@ -53,7 +57,9 @@ struct PictureCase {
     std::uint32_t width, height;
 };
 
-void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PictureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const std::string kPng = Png(300, 200);
 const std::string kJpeg = Jpeg(37, 23);
@@ -65,13 +71,15 @@ std::vector<PictureCase> PictureCases() {
         {"V23Utf16WithByteOrderMark",
          Tag(3, 0, Frame("APIC", Apic(1, "image/jpeg", 4, "\xFF\xFE\x13\x27\0\0"s, kJpeg), 3)), 4,
          "image/jpeg", "\u2713", kJpeg, ImageFormat::Jpeg, 37, 23},
-        {"V24Utf16BigEndian", Tag(4, 0, Frame("APIC", Apic(2, "image/jpeg", 3, "\x27\x13\0\0"s, kJpeg))),
-         3, "image/jpeg", "\u2713", kJpeg, ImageFormat::Jpeg, 37, 23},
+        {"V24Utf16BigEndian",
+         Tag(4, 0, Frame("APIC", Apic(2, "image/jpeg", 3, "\x27\x13\0\0"s, kJpeg))), 3,
+         "image/jpeg", "\u2713", kJpeg, ImageFormat::Jpeg, 37, 23},
         {"V24Utf8", Tag(4, 0, Frame("APIC", Apic(3, "image/png", 3, "\xE2\x9C\x93\0"s, kPng))), 3,
          "image/png", "\u2713", kPng, ImageFormat::Png, 300, 200},
         {"V24Unsynchronised",
-         Tag(4, 0, Frame("APIC", Unsynchronise(Apic(0, "image/jpeg", 3, "\0"s, kJpeg)), 4, 0, 0x02)), 3,
-         "image/jpeg", "", kJpeg, ImageFormat::Jpeg, 37, 23},
+         Tag(4, 0,
+             Frame("APIC", Unsynchronise(Apic(0, "image/jpeg", 3, "\0"s, kJpeg)), 4, 0, 0x02)),
+         3, "image/jpeg", "", kJpeg, ImageFormat::Jpeg, 37, 23},
         {"V24TagUnsynchronised",
          Tag(4, 0x80, Frame("APIC", Unsynchronise(Apic(0, "image/jpeg", 3, "\0"s, kJpeg)))), 3,
          "image/jpeg", "", kJpeg, ImageFormat::Jpeg, 37, 23},
@@ -79,18 +87,25 @@ std::vector<PictureCase> PictureCases() {
          Tag(3, 0x80, Unsynchronise(Frame("APIC", Apic(0, "image/jpeg", 3, "\0"s, kJpeg), 3))), 3,
          "image/jpeg", "", kJpeg, ImageFormat::Jpeg, 37, 23},
         {"V24GroupedWithDataLength",
-         Tag(4, 0, Frame("APIC", "\x07"s + Syncsafe(90) + Apic(0, "image/png", 3, "\0"s, kPng), 4, 0, 0x41)),
+         Tag(4, 0,
+             Frame("APIC", "\x07"s + Syncsafe(90) + Apic(0, "image/png", 3, "\0"s, kPng), 4, 0,
+                   0x41)),
          3, "image/png", "", kPng, ImageFormat::Png, 300, 200},
-        {"V22Jpg", Tag(2, 0, Frame22("PIC", "\0JPG\x03" "Cover\0"s + kJpeg)), 3, "image/jpeg", "Cover",
+        {"V22Jpg",
+         Tag(2, 0,
+             Frame22("PIC",
+                     "\0JPG\x03"
+                     "Cover\0"s +
+                         kJpeg)),
+         3, "image/jpeg", "Cover", kJpeg, ImageFormat::Jpeg, 37, 23},
+        {"V22Png", Tag(2, 0, Frame22("PIC", "\x01PNG\x04\xFF\xFE\x41\0\0\0"s + kPng)), 4,
+         "image/png", "A", kPng, ImageFormat::Png, 300, 200},
+        {"V22LowerCaseJpg", Tag(2, 0, Frame22("PIC", "\0jpg\x03\0"s + kJpeg)), 3, "image/jpeg", "",
          kJpeg, ImageFormat::Jpeg, 37, 23},
-        {"V22Png", Tag(2, 0, Frame22("PIC", "\x01PNG\x04\xFF\xFE\x41\0\0\0"s + kPng)), 4, "image/png", "A",
-         kPng, ImageFormat::Png, 300, 200},
-        {"V22LowerCaseJpg", Tag(2, 0, Frame22("PIC", "\0jpg\x03\0"s + kJpeg)), 3, "image/jpeg", "", kJpeg,
-         ImageFormat::Jpeg, 37, 23},
-        {"Link", Tag(3, 0, Frame("APIC", Apic(0, "-->", 3, "\0"s, "http://example.com/c.jpg"), 3)), 3,
-         "-->", "", "http://example.com/c.jpg", ImageFormat::Unknown, 0, 0},
-        {"EmptyImage", Tag(4, 0, Frame("APIC", Apic(0, "image/png", 3, "\0"s, ""))), 3, "image/png", "",
-         "", ImageFormat::Unknown, 0, 0},
+        {"Link", Tag(3, 0, Frame("APIC", Apic(0, "-->", 3, "\0"s, "http://example.com/c.jpg"), 3)),
+         3, "-->", "", "http://example.com/c.jpg", ImageFormat::Unknown, 0, 0},
+        {"EmptyImage", Tag(4, 0, Frame("APIC", Apic(0, "image/png", 3, "\0"s, ""))), 3, "image/png",
+         "", "", ImageFormat::Unknown, 0, 0},
     };
 }
 
@@ -134,8 +149,10 @@ TEST(Id3v2Pictures, UnreadablePicturesAreListedAndKept) {
     const std::string front = Frame("APIC", Apic(0, "image/png", 3, "\0"s, kPng), 3);
     TempDir dir;
     const std::string name = dir.Write(
-        "u.mp3", Tag(3, 0, compressed + encrypted + noTypeByte + noDescriptionEnd + badEncoding + front, 64) +
-                     Audio());
+        "u.mp3",
+        Tag(3, 0, compressed + encrypted + noTypeByte + noDescriptionEnd + badEncoding + front,
+            64) +
+            Audio());
     ReadTag tag(name);
     const std::vector<TID3v2Picture> pictures = tag.GetPictures();
     ASSERT_EQ(pictures.size(), 6u);
@@ -183,8 +200,10 @@ TEST(Id3v2Pictures, ShownPictureIsTheFrontCoverElseTheFirst) {
 // The new front cover takes the place of the old one among the pictures;
 // every other picture and frame is written back byte for byte.
 TEST(Id3v2Pictures, ReplacingTheFrontCoverKeepsEverythingElse) {
-    const std::string back = Frame("APIC", Apic(0, "image/jpeg", 4, "Back\0"s, Jpeg(5, 5)), 3, 0x40);
-    const std::string front = Frame("APIC", Apic(1, "image/jpeg", 3, "\xFF\xFE\x41\0\0\0"s, kJpeg), 3, 0x80);
+    const std::string back =
+        Frame("APIC", Apic(0, "image/jpeg", 4, "Back\0"s, Jpeg(5, 5)), 3, 0x40);
+    const std::string front =
+        Frame("APIC", Apic(1, "image/jpeg", 3, "\xFF\xFE\x41\0\0\0"s, kJpeg), 3, 0x80);
     const std::string artist = Frame("ARTX", Apic(0, "image/png", 8, "\0"s, kPng), 3);
     const std::string others = Frame("TIT2", Text("Title"), 3) + Frame("PRIV", "owner\0\x01"s, 3) +
                                Frame("TXXX", "\0key\0value"s, 3);
@@ -192,7 +211,8 @@ TEST(Id3v2Pictures, ReplacingTheFrontCoverKeepsEverythingElse) {
         SCOPED_TRACE(frontFirst ? "front cover first" : "back cover first");
         TempDir dir;
         const std::string pictures = frontFirst ? front + back : back + front;
-        const std::string name = dir.Write("r.mp3", Tag(3, 0, pictures + others + artist, 20) + Audio());
+        const std::string name =
+            dir.Write("r.mp3", Tag(3, 0, pictures + others + artist, 20) + Audio());
         const ParsedTag before = ParseTag(TempDir::ReadFile(name));
         ReadTag tag(name);
         const std::string newCover = Png(640, 640, 5000);
@@ -213,9 +233,9 @@ TEST(Id3v2Pictures, ReplacingTheFrontCoverKeepsEverythingElse) {
         EXPECT_EQ(pictureData, expected);
         for (const ParsedFrame& frame : before.frames) {
             if (frame.id == "APIC" && frame.data != back.substr(10)) continue;
-            const auto it = std::find_if(after.frames.begin(), after.frames.end(), [&](const ParsedFrame& f) {
-                return f.id == frame.id && f.data == frame.data;
-            });
+            const auto it = std::find_if(
+                after.frames.begin(), after.frames.end(),
+                [&](const ParsedFrame& f) { return f.id == frame.id && f.data == frame.data; });
             ASSERT_NE(it, after.frames.end()) << frame.id;
             EXPECT_EQ(it->statusFlags, frame.statusFlags) << frame.id;
         }
@@ -239,12 +259,12 @@ TEST(Id3v2Pictures, ReplacingTheFrontCoverKeepsEverythingElse) {
 
 TEST(Id3v2Pictures, SettingReplacesEveryPictureOfTheType) {
     TempDir dir;
-    const std::string name = dir.Write(
-        "two.mp3", Tag(4, 0,
-                       Frame("APIC", Apic(0, "image/png", 3, "One\0"s, kPng)) +
-                           Frame("APIC", Apic(0, "image/jpeg", 4, "\0"s, kJpeg)) +
-                           Frame("APIC", Apic(0, "image/png", 3, "Two\0"s, kPng))) +
-                    Audio());
+    const std::string name =
+        dir.Write("two.mp3", Tag(4, 0,
+                                 Frame("APIC", Apic(0, "image/png", 3, "One\0"s, kPng)) +
+                                     Frame("APIC", Apic(0, "image/jpeg", 4, "\0"s, kJpeg)) +
+                                     Frame("APIC", Apic(0, "image/png", 3, "Two\0"s, kPng))) +
+                                 Audio());
     ReadTag tag(name);
     tag.SetPicture(Bytes(kJpeg), kBackCover, "Verso");
     tag.Write();
@@ -267,12 +287,13 @@ TEST(Id3v2Pictures, SettingReplacesEveryPictureOfTheType) {
 TEST(Id3v2Pictures, RemovingTakesEveryPictureOfTheTypeOnly) {
     TempDir dir;
     const std::string back = Frame("APIC", Apic(0, "image/jpeg", 4, "\0"s, kJpeg));
-    const std::string name = dir.Write(
-        "rm.mp3", Tag(4, 0,
-                      Frame("APIC", Apic(0, "image/png", 3, "One\0"s, kPng)) + back +
-                          Frame("APIC", Apic(3, "image/png", 3, "\0"s, kPng)) + Frame("TIT2", Text("T")),
-                      30) +
-                      Audio());
+    const std::string name =
+        dir.Write("rm.mp3", Tag(4, 0,
+                                Frame("APIC", Apic(0, "image/png", 3, "One\0"s, kPng)) + back +
+                                    Frame("APIC", Apic(3, "image/png", 3, "\0"s, kPng)) +
+                                    Frame("TIT2", Text("T")),
+                                30) +
+                                Audio());
     ReadTag tag(name);
     EXPECT_TRUE(tag.RemovePictures());
     EXPECT_FALSE(tag.RemovePictures());
@@ -295,7 +316,9 @@ TEST(Id3v2Pictures, RemovingTakesEveryPictureOfTheTypeOnly) {
 TEST(Id3v2Pictures, SameImageChangesNothing) {
     TempDir dir;
     const std::string content =
-        Tag(4, 0, Frame("APIC", Apic(0, "image/jpeg", 3, "\0"s, kJpeg)) + Frame("TIT2", Text("T"))) + Audio();
+        Tag(4, 0,
+            Frame("APIC", Apic(0, "image/jpeg", 3, "\0"s, kJpeg)) + Frame("TIT2", Text("T"))) +
+        Audio();
     const std::string name = dir.Write("same.mp3", content);
     ReadTag tag(name);
     tag.SetPicture(Bytes(kJpeg));
@@ -307,7 +330,8 @@ TEST(Id3v2Pictures, SameImageChangesNothing) {
 
 TEST(Id3v2Pictures, NotAnImageIsRefusedAndChangesNothing) {
     TempDir dir;
-    ReadTag tag(dir.Write("n.mp3", Tag(4, 0, Frame("APIC", Apic(0, "image/png", 3, "\0"s, kPng))) + Audio()));
+    ReadTag tag(dir.Write(
+        "n.mp3", Tag(4, 0, Frame("APIC", Apic(0, "image/png", 3, "\0"s, kPng))) + Audio()));
     for (const std::string& bytes : {""s, "plain text"s, "\xFF\xD8"s, "BM not a bitmap"s}) {
         ExpectMessage([&] { tag.SetPicture(Bytes(bytes)); },
                       "The picture is not a JPEG, PNG, GIF, BMP or WebP image!");
@@ -323,7 +347,9 @@ struct DescriptionCase {
     std::string encoded;  // encoding byte, the description and its terminator
 };
 
-void PrintTo(const DescriptionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DescriptionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DescriptionEncoding : public testing::TestWithParam<DescriptionCase> {};
 
@@ -363,9 +389,13 @@ INSTANTIATE_TEST_SUITE_P(
 // type, and the image comes over unchanged.
 TEST(Id3v2Pictures, V22PictureBecomesV24WithAMimeType) {
     TempDir dir;
-    const std::string name = dir.Write(
-        "v22.mp3", Tag(2, 0, Frame22("TT2", Text("T")) + Frame22("PIC", "\0PNG\x04" "Back\0"s + kPng)) +
-                       Audio());
+    const std::string name =
+        dir.Write("v22.mp3", Tag(2, 0,
+                                 Frame22("TT2", Text("T")) + Frame22("PIC",
+                                                                     "\0PNG\x04"
+                                                                     "Back\0"s +
+                                                                         kPng)) +
+                                 Audio());
     ReadTag tag(name);
     tag.SetTitle("New");
     tag.Write();
@@ -382,7 +412,8 @@ TEST(Id3v2Pictures, V22PictureBecomesV24WithAMimeType) {
 TEST(Id3v2Pictures, LargePictureGrowsTheTagAndStaysInTheObject) {
     TempDir dir;
     const std::string audio = Audio(200000) + Id3v1Block();
-    const std::string name = dir.Write("big.mp3", Tag(3, 0, Frame("TIT2", Text("T"), 3), 100) + audio);
+    const std::string name =
+        dir.Write("big.mp3", Tag(3, 0, Frame("TIT2", Text("T"), 3), 100) + audio);
     const std::string big = Jpeg(3000, 2000, 1 << 20);
     ReadTag tag(name);
     tag.SetPicture(Bytes(big));

@@ -23,7 +23,9 @@ namespace {
 
 const std::string kGif = "GIF89a\x0A\0\x05\0\0\0\0,;"s;
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 }  // namespace
 

@@ -27,7 +27,9 @@ struct NotAFile {
     std::function<std::string(const TempDir& dir)> make;
 };
 
-void PrintTo(const NotAFile& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const NotAFile& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::string MakeFolder(const TempDir& dir) {
     const std::string folder = dir.File("folder.mp3");

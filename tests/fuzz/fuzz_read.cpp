@@ -91,8 +91,9 @@ bool HoldsFuzzPicture(const TID3v2& tag) {
     const std::vector<TID3v2Picture> pictures = tag.GetPictures();
     for (std::size_t i = 0; i < pictures.size(); ++i) {
         std::vector<std::uint8_t> bytes;
-        if (pictures[i].readable && pictures[i].type == kFuzzPictureType &&
-            pictures[i].description == "Fuzzed" && tag.GetPictureData(i, bytes) && bytes == kFuzzPicture) {
+        const bool ours = pictures[i].readable && pictures[i].type == kFuzzPictureType &&
+                          pictures[i].description == "Fuzzed";
+        if (ours && tag.GetPictureData(i, bytes) && bytes == kFuzzPicture) {
             return pictures[i].image.width == 2 && pictures[i].image.height == 3;
         }
     }

@@ -25,21 +25,27 @@ std::string Apic(int type, const std::string& image) {
     return Frame("APIC", "\0image/gif\0"s + static_cast<char>(type) + '\0' + image);
 }
 
-std::string Gif(int width) { return "GIF89a"s + static_cast<char>(width) + "\0\x01\0;"s; }
+std::string Gif(int width) {
+    return "GIF89a"s + static_cast<char>(width) + "\0\x01\0;"s;
+}
 
-std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // A v2.4 file: a back cover, a compressed picture, a front cover, a title.
 std::string FileWithPictures() {
     const std::string frames = Apic(4, Gif(4)) + Frame("APIC", "\0\0\0\x10zz"s, 0x08) +
                                Apic(3, Gif(3)) + Frame("TIT2", "\0Title"s);
     return "ID3\x04\0\0"s + Syncsafe(frames.size() + 100) + frames + std::string(100, '\0') +
-           "\xFF\xFB\x90\x64" "audio";
+           "\xFF\xFB\x90\x64"
+           "audio";
 }
 
 std::vector<int> Types(const TagPictures& pictures) {
     std::vector<int> types;
-    for (const TagPictures::Entry& e : pictures.Entries()) types.push_back(e.picture.readable ? e.picture.type : -1);
+    for (const TagPictures::Entry& e : pictures.Entries())
+        types.push_back(e.picture.readable ? e.picture.type : -1);
     return types;
 }
 
@@ -128,7 +134,9 @@ TEST(TagPictures, LoadingAnotherFileDropsThePendingChange) {
 TEST(TagPictures, AppliesThePendingChangeToEachFile) {
     TempDir dir;
     const std::string withCovers = dir.Write("a.mp3", FileWithPictures());
-    const std::string without = dir.Write("b.mp3", "\xFF\xFB\x90\x64" "audio"s);
+    const std::string without = dir.Write("b.mp3",
+                                          "\xFF\xFB\x90\x64"
+                                          "audio"s);
     TagPictures pictures;
     for (const std::string& file : {withCovers, without}) {
         TID3v2 tag(file);
