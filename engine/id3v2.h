@@ -4,7 +4,8 @@
 // invalid ID, the unparsable rest of a tag) is kept as it stands and
 // written back after the frames; a tag that cannot be read at all is not
 // written. The editor sees twelve text fields through the getters and
-// setters; all texts are UTF-8.
+// setters, and the attached pictures through the picture functions
+// (id3v2_picture.h); all texts are UTF-8.
 #pragma once
 
 #include <cstddef>
