@@ -1,4 +1,4 @@
-// The four commands of quendra-tag. Each works through every file it is
+// The commands of quendra-tag. Each works through every file it is
 // given, reports a file it cannot handle on `err` and goes on with the
 // next; the result is the exit status (0 when every file succeeded).
 #pragma once
@@ -25,3 +25,9 @@ enum class CopyDirection { ToV2, FromV2 };
 // Says on `out`, for each file, which fields it copied.
 int CopyFields(CopyDirection direction, const std::vector<std::string>& files, std::ostream& out,
                std::ostream& err);
+
+// Writes the bytes of the first front cover of `file` into `target` ("-":
+// the standard output). An existing target is replaced only when
+// `replace`.
+int SaveCover(const std::string& file, const std::string& target, bool replace, std::ostream& out,
+              std::ostream& err);

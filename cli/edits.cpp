@@ -1,10 +1,14 @@
 // quendra-tag set, strip and copy: the editor's "Update Tag" and copy
 // buttons, applied to every file named.
+#include <optional>
+#include <vector>
+
 #include "cli/commands.h"
 #include "cli/copy.h"
 #include "cli/failures.h"
 #include "cli/plain_text.h"
 #include "cli/v1_limits.h"
+#include "engine/image_file.h"
 
 namespace {
 
@@ -41,6 +45,28 @@ void CheckValues(const SetArguments& arguments) {
             throw UsageError{e.message};
         }
     }
+}
+
+// What set does to the front cover of every file. The image is read and
+// recognised before any file is touched.
+struct CoverChange {
+    bool remove = false;
+    std::vector<std::uint8_t> image;
+};
+
+std::optional<CoverChange> LoadCover(const SetArguments& arguments) {
+    if (!arguments.cover) return std::nullopt;
+    CoverChange change;
+    if (arguments.cover->imageFile.empty()) {
+        change.remove = true;
+        return change;
+    }
+    try {
+        change.image = ReadImageFile(arguments.cover->imageFile).bytes;
+    } catch (const TID3Exception& e) {
+        throw UsageError{"v2.cover: " + e.message};
+    }
+    return change;
 }
 
 std::string KeyOf(Field field) {
@@ -130,12 +156,15 @@ void SetV1(const std::string& file, const std::vector<Assignment>& assignments, 
     tag.Write();
 }
 
-void SetV2(const std::string& file, const std::vector<Assignment>& assignments) {
+void SetV2(const std::string& file, const std::vector<Assignment>& assignments,
+           const std::optional<CoverChange>& cover) {
     TID3v2 tag(file);
     tag.Read();
     for (const Assignment& a : assignments) {
         if (a.kind == TagKind::V2) SetField(tag, a.field, a.value);
     }
+    if (cover && cover->remove) tag.RemovePictures(kFrontCover);
+    if (cover && !cover->remove) tag.SetPicture(cover->image, kFrontCover);
     tag.Write();
 }
 
@@ -143,15 +172,16 @@ void SetV2(const std::string& file, const std::vector<Assignment>& assignments) 
 
 int SetFields(const SetArguments& given, bool truncate, std::ostream& err) {
     CheckValues(given);
+    const std::optional<CoverChange> cover = LoadCover(given);
     const SetArguments arguments = FitV1Values(given, truncate, err);
     if (!truncate) CheckV1CommentsBesideTracks(arguments);
     Failures failures(err);
     const bool v1 = Names(arguments, TagKind::V1);
-    const bool v2 = Names(arguments, TagKind::V2);
+    const bool v2 = Names(arguments, TagKind::V2) || cover;
     for (const std::string& file : arguments.files) {
         failures.Guard(file, [&] {
             if (v1) SetV1(file, arguments.assignments, truncate, err);
-            if (v2) SetV2(file, arguments.assignments);
+            if (v2) SetV2(file, arguments.assignments, cover);
         });
     }
     return failures.ExitStatus();

@@ -2,6 +2,8 @@
 #include <nlohmann/json.hpp>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/failures.h"
@@ -18,6 +20,7 @@ struct TagView {
     bool present = false;
     std::string version;
     std::array<std::string, kFieldNames.size()> values;  // in kFieldNames order
+    std::vector<TID3v2Picture> pictures;                  // ID3v2 only
 };
 
 void ReadV1(const std::string& file, TagView& view) {
@@ -37,6 +40,41 @@ void ReadV2(const std::string& file, TagView& view) {
     // Without a tag there is no header to take a version from.
     view.version = view.present ? tag.GetVersion() : std::string();
     for (std::size_t i = 0; i < kFieldNames.size(); ++i) view.values[i] = GetField(tag, kFieldNames[i].field);
+    view.pictures = tag.GetPictures();
+}
+
+// One picture in the JSON listing. A picture that cannot be read says why;
+// a pixel size the image's header does not give is null.
+Json PictureJson(const TID3v2Picture& p) {
+    Json picture;
+    picture["readable"] = p.readable;
+    if (!p.readable) {
+        picture["problem"] = p.problem;
+        picture["bytes"] = p.byteSize;
+        return picture;
+    }
+    picture["type"] = p.type;
+    picture["type_name"] = PictureTypeName(p.type);
+    picture["mime_type"] = p.mimeType;
+    picture["description"] = p.description;
+    picture["bytes"] = p.byteSize;
+    picture["width"] = p.image.HasPixelSize() ? Json(p.image.width) : Json(nullptr);
+    picture["height"] = p.image.HasPixelSize() ? Json(p.image.height) : Json(nullptr);
+    return picture;
+}
+
+// One picture in the plain listing, on one line.
+std::string PictureLine(const TID3v2Picture& p) {
+    if (!p.readable) {
+        return "unreadable (" + p.problem + "), " + std::to_string(p.byteSize) + " bytes";
+    }
+    std::string line = std::string(PictureTypeName(p.type)) + ", " + p.mimeType;
+    if (p.image.HasPixelSize()) {
+        line += ", " + std::to_string(p.image.width) + "x" + std::to_string(p.image.height);
+    }
+    line += ", " + std::to_string(p.byteSize) + " bytes";
+    if (!p.description.empty()) line += ", \"" + p.description + "\"";
+    return line;
 }
 
 std::size_t FieldCount(TagKind kind) { return kind == TagKind::V1 ? kV1FieldCount : kFieldNames.size(); }
@@ -82,6 +120,7 @@ private:
         tag["present"] = false;
         tag["version"] = "";
         for (std::size_t i = 0; i < FieldCount(kind); ++i) tag[kFieldNames[i].key] = "";
+        if (kind == TagKind::V2) tag["pictures"] = Json::array();
         return tag;
     }
 
@@ -90,6 +129,11 @@ private:
         tag["version"].get_ref<std::string&>() = view.version;
         for (std::size_t i = 0; i < FieldCount(kind); ++i) {
             tag[kFieldNames[i].key].get_ref<std::string&>() = view.values[i];
+        }
+        if (kind == TagKind::V2) {
+            Json& pictures = tag["pictures"];
+            pictures.clear();
+            for (const TID3v2Picture& p : view.pictures) pictures.push_back(PictureJson(p));
         }
     }
 
@@ -115,6 +159,10 @@ void PrintPlainTag(std::ostream& out, const char* title, const TagView& view, Ta
         const std::string label = std::string(kFieldNames[i].label) + ":";
         out << "    " << label << std::string(label.size() < 14 ? 14 - label.size() : 1, ' ')
             << Printable(view.values[i]) << '\n';
+    }
+    if (kind != TagKind::V2) return;
+    for (const TID3v2Picture& p : view.pictures) {
+        out << "    Picture:      " << Printable(PictureLine(p)) << '\n';
     }
 }
 

@@ -19,8 +19,8 @@ const char* const kDescription =
 
 const char* const kFooter =
     "Fields: title, artist, album, year, comment, track, genre (both tags); composer, "
-    "orig_artist, copyright, url, encoded_by (ID3v2 only). Dashes and underscores are the "
-    "same.\n"
+    "orig_artist, copyright, url, encoded_by, cover (ID3v2 only). Dashes and underscores are "
+    "the same.\n"
     "Everything after -- is a file.\n"
     "Exit status: 0 success, 1 a file failed (the others are still handled) or the output "
     "could not be written, 2 bad command line.";
@@ -30,6 +30,8 @@ struct Commands {
     CLI::App* set = nullptr;
     CLI::App* strip = nullptr;
     CLI::App* copy = nullptr;
+    CLI::App* cover = nullptr;
+    CLI::App* coverSave = nullptr;
 
     bool json = false;
     bool truncate = false;
@@ -38,6 +40,8 @@ struct Commands {
     std::vector<std::string> stripArguments;
     std::string direction;
     std::vector<std::string> copyFiles;
+    std::vector<std::string> coverArguments;
+    bool force = false;
 };
 
 void Describe(CLI::App& app, Commands& c) {
@@ -57,14 +61,18 @@ void Describe(CLI::App& app, Commands& c) {
     c.set = app.add_subcommand("set", "Set fields in every file");
     c.set->add_option("ASSIGNMENT|FILE", c.setArguments,
                       "v1.FIELD=VALUE or v2.FIELD=VALUE (an empty VALUE clears the field); "
-                      "every other argument is a file, in any order");
+                      "v2.cover=@IMAGE makes the JPEG, PNG, GIF, BMP or WebP file IMAGE the "
+                      "front cover, v2.cover= removes the front cover; every other argument is "
+                      "a file, in any order");
     c.set->add_flag("--truncate", c.truncate,
                     "Store what fits of an ID3v1 value that does not fit (a text over 30 "
                     "characters, 28 for a comment beside a track number; characters outside "
                     "ISO-8859-1; a track number outside 1 to 255) and say so, instead of "
                     "refusing it");
-    c.set->footer("ID3v1 is written before ID3v2; a file without the tag gets one.\n"
-                  "Example: quendra-tag set v2.title=Song v1.year=1999 *.mp3");
+    c.set->footer("ID3v1 is written before ID3v2; a file without the tag gets one. The image "
+                  "is read and checked before any file is touched; other pictures (a back "
+                  "cover, an artist) stay as they are.\n"
+                  "Example: quendra-tag set v2.title=Song v1.year=1999 v2.cover=@front.jpg *.mp3");
 
     c.strip = app.add_subcommand("strip", "Remove tags from every file");
     c.strip->add_option("[v1] [v2] FILE", c.stripArguments,
@@ -81,13 +89,22 @@ void Describe(CLI::App& app, Commands& c) {
         "Copies title, artist, album, year, comment, track and genre, and says which it copied. "
         "to-v2 leaves an ID3v2 field alone where the ID3v1 field is empty or holds what ID3v1 "
         "can hold of it (the text cut to 30 characters, the same track number).");
+
+    c.cover = app.add_subcommand("cover", "Save the front cover of a file: cover save FILE OUT");
+    c.cover->require_subcommand(1);
+    c.coverSave = c.cover->add_subcommand("save", "Write the front cover's bytes to a file");
+    c.coverSave->add_option("FILE OUT", c.coverArguments,
+                            "the MP3 file, then the file to write (- for the standard output)");
+    c.coverSave->add_flag("--force", c.force, "Replace OUT when it exists");
+    c.coverSave->footer("The bytes are written as the tag holds them; the first front cover is "
+                        "taken.\nExample: quendra-tag cover save song.mp3 cover.jpg");
 }
 
 // The parser's own word for this case ("A subcommand is required") does
 // not name the word it did not know.
 bool IsUnknownCommand(const std::string& word) {
     if (word.empty() || word[0] == '-') return false;
-    for (const char* command : {"show", "set", "strip", "copy"}) {
+    for (const char* command : {"show", "set", "strip", "copy", "cover"}) {
         if (word == command) return false;
     }
     return true;
@@ -111,7 +128,7 @@ int Dispatch(Commands& c, const std::vector<std::string>& trailingFiles, std::os
     if (c.set->parsed()) {
         SetArguments arguments = SplitSetArguments(c.setArguments);
         arguments.files = with(arguments.files);
-        if (arguments.assignments.empty()) throw UsageError{"nothing to set"};
+        if (arguments.assignments.empty() && !arguments.cover) throw UsageError{"nothing to set"};
         RequireFiles(arguments.files);
         return SetFields(arguments, c.truncate, err);
     }
@@ -132,6 +149,11 @@ int Dispatch(Commands& c, const std::vector<std::string>& trailingFiles, std::os
         RequireFiles(files);
         if (!v1 && !v2) v1 = v2 = true;
         return StripTags(v1, v2, files, err);
+    }
+    if (c.cover->parsed()) {
+        const std::vector<std::string> arguments = with(c.coverArguments);
+        if (arguments.size() != 2) throw UsageError{"cover save takes FILE and OUT"};
+        return SaveCover(arguments[0], arguments[1], c.force, out, err);
     }
     const std::vector<std::string> files = with(c.copyFiles);
     RequireFiles(files);
@@ -154,7 +176,7 @@ int RunTool(const std::vector<std::string>& arguments, std::ostream& out, std::o
     Describe(app, commands);
     if (!arguments.empty() && IsUnknownCommand(arguments[0])) {
         err << "quendra-tag: unknown command \"" << Printable(arguments[0])
-            << "\"; the commands are show, set, strip and copy (see quendra-tag --help)\n";
+            << "\"; the commands are show, set, strip, copy and cover (see quendra-tag --help)\n";
         return kUsageStatus;
     }
     // The parser takes its arguments last first.

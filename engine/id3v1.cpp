@@ -2,12 +2,14 @@
 
 #include <array>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "engine/decimal.h"
 #include "engine/disk_sync.h"
 #include "engine/file_access.h"
 #include "engine/genres.h"
+#include "engine/regular_file.h"
 #include "engine/text_codec.h"
 
 namespace {
@@ -69,8 +71,8 @@ void TID3v1::Open(const std::string& name) {
 
 void TID3v1::Read() {
     if (fileName.empty()) throw TID3Exception{kNoFileMessage};
-    std::ifstream file(PathFromUtf8(fileName), std::ios::in | std::ios::binary);
-    if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
+    const std::unique_ptr<std::istream> opened = OpenRegularFile(fileName);
+    std::istream& file = *opened;
 
     tagPresent = false;
     versionText.clear(), title.clear(), artist.clear(), album.clear();

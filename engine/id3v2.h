@@ -4,7 +4,8 @@
 // invalid ID, the unparsable rest of a tag) is kept as it stands and
 // written back after the frames; a tag that cannot be read at all is not
 // written. The editor sees twelve text fields through the getters and
-// setters; all texts are UTF-8.
+// setters, and the attached pictures through the picture functions
+// (id3v2_picture.h); all texts are UTF-8.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/id3.h"
+#include "engine/id3v2_picture.h"
 
 // One frame as it stands in the tag.
 struct TID3v2Frame {
@@ -80,6 +82,25 @@ public:
     void SetEncodedBy(const std::string& text);
     void SetURL(const std::string& text);
 
+    // Attached pictures (id3v2_picture.h), in the order of the tag; a
+    // picture's index is its position in this list.
+    std::vector<TID3v2Picture> GetPictures() const;
+    // Copies the image bytes of picture `index`; false when it is
+    // unreadable or there is no such picture.
+    bool GetPictureData(std::size_t index, std::vector<std::uint8_t>& bytes) const;
+    // Makes `image` (the bytes of a JPEG, PNG, GIF, BMP or WebP file; its
+    // MIME type is taken from them) the picture of `type`: it takes the
+    // place of the first readable picture of that type, and the others of
+    // that type go. Every other frame stays as it is. The description is
+    // written in ISO-8859-1 when it can be, else as the text setters write
+    // it. Nothing changes when the tag holds exactly this picture already
+    // (the result is then false). Throws TID3Exception with
+    // kNotAnImageMessage or kPictureTooLargeMessage, changing nothing.
+    bool SetPicture(const std::vector<std::uint8_t>& image, std::uint8_t type = kFrontCover,
+                    const std::string& description = std::string());
+    // Removes every readable picture of `type`; false when there was none.
+    bool RemovePictures(std::uint8_t type = kFrontCover);
+
     // Whether a setter changed the frames since the last Read or Write.
     bool IsModified() const { return modified; }
 
@@ -122,7 +143,11 @@ private:
     // The tag as Write puts it into the file, before padding.
     struct TagImage {
         std::vector<std::uint8_t> bytes;  // header (size field still open), extended header, frames
-        TFrameMap frames;                 // the frames as written
+        // The frames as written. Their data stays in `frames` until the
+        // write succeeded (a picture is not held twice); `dataFrom` names
+        // where each one's data is, unless it has data of its own.
+        TFrameMap frames;
+        std::map<TID3v2Frame*, TFrameMap::const_iterator> dataFrom;
         std::uint8_t majorVersion = 4;
         std::uint8_t revision = 0;
         std::uint8_t flags = 0;
@@ -160,6 +185,8 @@ private:
     bool RemoveFrames(const std::string& id);
     void InsertFrame(const std::string& id, const std::string& data, std::uint16_t statusFlags,
                      TFrameMap::const_iterator position);
+    void InsertFrame(const std::string& id, std::vector<std::uint8_t> data,
+                     std::uint16_t statusFlags, TFrameMap::const_iterator position);
     bool IsUndescribed(const TID3v2Frame& frame, DescribedParser parse) const;
     std::string CommentLanguage(const TID3v2Frame& frame) const;
 
@@ -169,7 +196,7 @@ private:
     bool StillAsRead(std::fstream& file) const;
     bool KeptBytesStayApart(const TagImage& image, std::int64_t padding) const;
     void WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room);
-    void WriteReplacement(std::fstream& file, const TagImage* image, std::int64_t padding,
+    void WriteReplacement(std::fstream& file, TagImage* image, std::int64_t padding,
                           std::int64_t audioStart, std::int64_t fileLength);
     void Adopt(TagImage& image, std::int64_t padding);
     std::int64_t OldTagRoom(std::int64_t fileLength) const;

@@ -120,6 +120,11 @@ bool TID3v2::RemoveFrames(const std::string& id) {
 // end).
 void TID3v2::InsertFrame(const std::string& id, const std::string& data,
                          std::uint16_t statusFlags, TFrameMap::const_iterator position) {
+    InsertFrame(id, std::vector<std::uint8_t>(data.begin(), data.end()), statusFlags, position);
+}
+
+void TID3v2::InsertFrame(const std::string& id, std::vector<std::uint8_t> data,
+                         std::uint16_t statusFlags, TFrameMap::const_iterator position) {
     TID3v2Frame frame;
     std::memcpy(frame.header, id.data(), 4);
     std::memcpy(frame.id, id.data(), 4);
@@ -127,7 +132,7 @@ void TID3v2::InsertFrame(const std::string& id, const std::string& data,
     EncodeFrameSize(WrittenVersion(), static_cast<std::uint32_t>(frame.size), frame.header + 4);
     frame.flags = static_cast<std::uint16_t>(statusFlags & kFrameStatusFlags);
     frame.header[8] = static_cast<std::uint8_t>(frame.flags);
-    frame.data.assign(data.begin(), data.end());
+    frame.data = std::move(data);
     newTagLength += 10 + frame.size;
     frames.emplace_hint(position, id, std::move(frame));
     modified = true;

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
+#include <istream>
+#include <memory>
 
 #include "engine/decimal.h"
 #include "engine/file_access.h"
 #include "engine/id3v2_versions.h"
+#include "engine/regular_file.h"
 #include "engine/syncsafe.h"
 
 namespace {
@@ -100,8 +102,8 @@ std::int32_t TID3v2::EditedTagLength() const {
 
 void TID3v2::Read() {
     if (fileName.empty()) throw TID3Exception{kNoFileMessage};
-    std::ifstream file(PathFromUtf8(fileName), std::ios::in | std::ios::binary);
-    if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
+    const std::unique_ptr<std::istream> opened = OpenRegularFile(fileName);
+    std::istream& file = *opened;
     Clear();
 
     file.seekg(0, std::ios::end);

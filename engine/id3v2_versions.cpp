@@ -223,18 +223,17 @@ bool PictureFromV22(const std::vector<std::uint8_t>& pic, std::vector<std::uint8
     // encoding (1), image format (3), picture type (1)
     if (pic.size() < 5) return false;
     std::string format(pic.begin() + 1, pic.begin() + 4);
+    while (!format.empty() && (format.back() == ' ' || format.back() == '\0')) format.pop_back();
+    for (char& c : format) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    // Writers use the standard's upper case, some lower case.
     std::string mime;
-    if (format == "JPG") {
+    if (format == "jpg") {
         mime = "image/jpeg";
-    } else if (format == "PNG") {
-        mime = "image/png";
     } else if (format == "-->") {
         mime = format;  // the data is a link in both versions
     } else {
-        while (!format.empty() && (format.back() == ' ' || format.back() == '\0')) format.pop_back();
-        for (char& c : format) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
         mime = "image/" + format;
     }
     apic.clear();

@@ -95,8 +95,10 @@ std::string RecordingTimeFromV23(const std::string& year, const std::string& dat
 // ID of that frame). False when the linked frame has no successor.
 bool LinkFromV22(const std::vector<std::uint8_t>& lnk, std::vector<std::uint8_t>& link);
 // PIC data (encoding, three-character image format, picture type,
-// description, image) as APIC data (the format becomes a MIME type). False
-// when the data is too short to hold the fixed fields.
+// description, image) as APIC data. The format becomes a MIME type in any
+// letter case: JPG image/jpeg, "-->" (a link) stays, any other image/ and
+// the format in lower case (PNG image/png). False when the data is too
+// short to hold the fixed fields.
 bool PictureFromV22(const std::vector<std::uint8_t>& pic, std::vector<std::uint8_t>& apic);
 
 // The encoding byte for texts that ISO-8859-1 cannot hold: UTF-16 with byte

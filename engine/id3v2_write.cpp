@@ -94,30 +94,43 @@ TID3v2::TagImage TID3v2::BuildTag() const {
     }
     const std::string recordingTime = fromV22 ? RecordingTimeFromV22() : std::string();
     const TID3v2Frame* yearFrame = recordingTime.empty() ? nullptr : FirstFrame("TYER");
-    for (const auto& [key, frame] : frames) {
+    for (auto source = frames.cbegin(); source != frames.cend(); ++source) {
+        const std::string& key = source->first;
+        const TID3v2Frame& frame = source->second;
         const std::string id = fromV22 ? FrameIdForV24(key) : key;
         if (id.size() != 4) continue;
         // The date and the time that went into the recording time.
         if (!recordingTime.empty() && (key == "TDAT" || (key == "TIME" && recordingTime.size() > 10))) {
             continue;
         }
-        TID3v2Frame out = frame;
+        TID3v2Frame out;
+        std::memcpy(out.header, id.data(), 4);
+        std::memcpy(out.header + 8, frame.header + 8, 2);
+        std::memcpy(out.id, id.data(), 4);
+        out.flags = frame.flags;
+        out.size = static_cast<std::int32_t>(frame.data.size());
         if (&frame == yearFrame) {
             out.data = TextFrameData(recordingTime);
             out.size = static_cast<std::int32_t>(out.data.size());
         }
-        std::memcpy(out.header, id.data(), 4);
-        std::memcpy(out.id, id.data(), 4);
-        EncodeFrameSize(image.majorVersion, static_cast<std::uint32_t>(out.data.size()),
-                        out.header + 4);
-        image.frames.emplace(id, std::move(out));
+        EncodeFrameSize(image.majorVersion, static_cast<std::uint32_t>(out.size), out.header + 4);
+        TID3v2Frame& added = image.frames.emplace(id, std::move(out))->second;
+        if (&frame != yearFrame) image.dataFrom.emplace(&added, source);
     }
 
     image.bytes = {'I', 'D', '3', image.majorVersion, image.revision, image.flags, 0, 0, 0, 0};
+    std::size_t length = image.bytes.size() + opaque.size();
     for (const auto& entry : image.frames) {
-        const TID3v2Frame& frame = entry.second;
+        length += kHeaderSize + static_cast<std::size_t>(entry.second.size);
+    }
+    image.bytes.reserve(length);
+    for (auto& entry : image.frames) {
+        TID3v2Frame& frame = entry.second;
+        const auto source = image.dataFrom.find(&frame);
+        const std::vector<std::uint8_t>& data =
+            source != image.dataFrom.end() ? source->second->second.data : frame.data;
         image.bytes.insert(image.bytes.end(), frame.header, frame.header + kHeaderSize);
-        image.bytes.insert(image.bytes.end(), frame.data.begin(), frame.data.end());
+        image.bytes.insert(image.bytes.end(), data.begin(), data.end());
     }
     // After every frame, so that readers that stop at what they do not
     // understand still find all the frames.
@@ -231,19 +244,24 @@ void TID3v2::WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room
 // Writes `image` with `padding` zero bytes (no tag when `image` is null),
 // then the file's bytes from `audioStart` to its end, into a new file that
 // takes the place of the old one.
-void TID3v2::WriteReplacement(std::fstream& file, const TagImage* image, std::int64_t padding,
+void TID3v2::WriteReplacement(std::fstream& file, TagImage* image, std::int64_t padding,
                               std::int64_t audioStart, std::int64_t fileLength) {
     const TID3Exception failure{WriteFailureMessage(fileName)};
     DurableReplacement replacement(PathFromUtf8(fileName));
     if (!replacement.Create()) throw failure;
 
     if (image != nullptr) {
-        std::vector<std::uint8_t> tag = image->bytes;
+        std::vector<std::uint8_t>& tag = image->bytes;
         const auto total = static_cast<std::int64_t>(tag.size()) + padding;
         if (total - kHeaderSize > static_cast<std::int64_t>(kSyncsafeMax)) throw failure;
         SetTagSize(tag, static_cast<std::uint32_t>(total - kHeaderSize));
-        tag.resize(static_cast<std::size_t>(total), 0);
         if (!replacement.Write(tag.data(), tag.size())) throw failure;
+        static const std::uint8_t zeros[4096] = {};
+        for (std::int64_t left = padding; left > 0;) {
+            const auto step = static_cast<std::size_t>(std::min<std::int64_t>(left, sizeof zeros));
+            if (!replacement.Write(zeros, step)) throw failure;
+            left -= static_cast<std::int64_t>(step);
+        }
     }
 
     std::vector<char> chunk(static_cast<std::size_t>(
@@ -264,6 +282,11 @@ void TID3v2::WriteReplacement(std::fstream& file, const TagImage* image, std::in
 
 // After a successful write the object describes the file as it now is.
 void TID3v2::Adopt(TagImage& image, std::int64_t padding) {
+    for (auto& [written, source] : image.dataFrom) {
+        // erase of an empty range turns the const iterator into a mutable one
+        written->data = std::move(frames.erase(source, source)->second.data);
+    }
+    image.dataFrom.clear();
     frames = std::move(image.frames);
     const auto length = static_cast<std::int32_t>(image.bytes.size());
     majorVersion = image.majorVersion;

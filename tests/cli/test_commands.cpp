@@ -45,7 +45,8 @@ TEST(Show, JsonHoldsBothTagsOfEveryFile) {
                   "genre": "Rock"},
         "id3v2": {"present": false, "version": "", "title": "", "artist": "", "album": "",
                   "year": "", "comment": "", "track": "", "genre": " ", "composer": "",
-                  "orig_artist": "", "copyright": "", "url": "", "encoded_by": ""}})");
+                  "orig_artist": "", "copyright": "", "url": "", "encoded_by": "",
+                  "pictures": []}})");
     expected["file"] = v1Only;
     EXPECT_EQ(json[0].dump(), expected.dump());
     const auto& v2 = json[1]["id3v2"];

@@ -191,13 +191,52 @@ def long_name_grows(tool, folder):
     assert os.listdir(folder) == [name], os.listdir(folder)
 
 
+def covers_with_unicode_names_and_binary_output(tool, folder):
+    """The image and the saved copy have names outside ASCII, and the bytes
+    on the standard output are the picture's, not a text's (a 0x1A, a
+    line feed)."""
+    image = b"\xff\xd8\xff\xe0" + bytes(range(256)) * 4
+    image_name = "c\u00f6v\u00e9r \u6f22.jpg"
+    write(folder, image_name, image)
+    write(folder, NAME, AUDIO)
+    result = tool("set", "v2.cover=@" + image_name, NAME)
+    assert result.returncode == 0, result
+    pictures = mid3.ID3(os.path.join(folder, NAME)).getall("APIC")
+    assert [(p.type, p.mime, p.data) for p in pictures] == [(3, "image/jpeg", image)], pictures
+    shown = json.loads(tool("show", "--json", NAME).stdout.decode("utf-8"))
+    assert shown[0]["id3v2"]["pictures"][0]["bytes"] == len(image), shown
+    assert tool("cover", "save", NAME, "s\u00e4ved.jpg").returncode == 0
+    assert read(os.path.join(folder, "s\u00e4ved.jpg")) == image
+    assert tool("cover", "save", NAME, "-").stdout == image
+    result = tool("cover", "save", NAME, "s\u00e4ved.jpg")
+    assert result.returncode == 1 and b"--force" in result.stderr, result
+    assert tool("cover", "save", "--force", NAME, "s\u00e4ved.jpg").returncode == 0
+    write(folder, "text.jpg", b"not an image\n")
+    result = tool("set", "v2.cover=@text.jpg", NAME)
+    assert result.returncode == 2, result
+    assert b"is not a JPEG, PNG, GIF, BMP or WebP image!" in result.stderr, result.stderr
+    # The cover was all the tag held: the tag goes with it.
+    assert tool("set", "v2.cover=", NAME).returncode == 0
+    assert read(os.path.join(folder, NAME)) == AUDIO
+
+
+def fifo_image_is_refused(tool, folder):
+    """An image that is a FIFO is refused before any file is touched."""
+    os.mkfifo(os.path.join(folder, "pipe.jpg"))
+    write(folder, "a.mp3", AUDIO)
+    result = tool("set", "v2.cover=@pipe.jpg", "a.mp3")
+    assert result.returncode == 2, result
+    assert read(os.path.join(folder, "a.mp3")) == AUDIO
+
+
 CASES = {f.__name__: f for f in (unicode_names_and_texts, plain_listing_is_utf8,
                                  failures_have_status_and_one_line, help_and_version,
                                  output_that_cannot_be_written,
                                  plain_show_escapes_control_characters, v1_values_that_do_not_fit,
                                  copy_to_v2_keeps_what_v1_only_cut, symbolic_link_is_followed,
                                  left_overs_of_dead_writers_are_removed, fifo_is_left_alone,
-                                 long_name_grows)}
+                                 long_name_grows, covers_with_unicode_names_and_binary_output,
+                                 fifo_image_is_refused)}
 
 
 def main():

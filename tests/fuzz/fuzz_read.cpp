@@ -1,10 +1,11 @@
-// Fuzz target: TID3v2 reads arbitrary bytes as an MP3 file and answers
-// every getter. An edit is then either refused with its reason and the
-// file left as it was, or written so that the tag reads back with the
-// edit, every frame read before (but the edited ones) is still there byte
-// for byte, the bytes the reader kept as they stood are still in the tag,
-// and every byte after the tag is unchanged. Removing the tag, even one
-// that cannot be read, leaves exactly the bytes after it.
+// Fuzz target: TID3v2 reads arbitrary bytes as an MP3 file, answers every
+// getter and lists its pictures. An edit (texts and a picture) is then
+// either refused with its reason and the file left as it was, or written
+// so that the tag reads back with the edit, every frame read before (but
+// the edited ones) is still there byte for byte, the bytes the reader kept
+// as they stood are still in the tag, and every byte after the tag is
+// unchanged. Removing the tag, even one that cannot be read, leaves
+// exactly the bytes after it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <unistd.h>
 
@@ -71,6 +73,31 @@ void ReadEveryField(TID3v2& tag) {
     tag.GetTitle(), tag.GetArtist(), tag.GetAlbum(), tag.GetYear(), tag.GetComment();
     tag.GetTrack(), tag.GetGenre(), tag.GetComposer(), tag.GetOrigArtist();
     tag.GetCopyright(), tag.GetEncodedBy(), tag.GetURL();
+    const std::vector<TID3v2Picture> pictures = tag.GetPictures();
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        std::vector<std::uint8_t> bytes;
+        CHECK(tag.GetPictureData(i, bytes) == pictures[i].readable);
+        CHECK(bytes.size() == (pictures[i].readable ? pictures[i].byteSize : 0));
+    }
+}
+
+// The picture the edit sets, under a type no real file uses for a cover.
+constexpr std::uint8_t kFuzzPictureType = 17;
+const std::vector<std::uint8_t> kFuzzPicture = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                0,    0,   0,   13,  'I',  'H',  'D',  'R',
+                                                0,    0,   0,   2,   0,    0,    0,    3};
+
+bool HoldsFuzzPicture(const TID3v2& tag) {
+    const std::vector<TID3v2Picture> pictures = tag.GetPictures();
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        std::vector<std::uint8_t> bytes;
+        const bool ours = pictures[i].readable && pictures[i].type == kFuzzPictureType &&
+                          pictures[i].description == "Fuzzed";
+        if (ours && tag.GetPictureData(i, bytes) && bytes == kFuzzPicture) {
+            return pictures[i].image.width == 2 && pictures[i].image.height == 3;
+        }
+    }
+    return false;
 }
 
 bool IsRefusedVersion(TID3v2& tag) {
@@ -92,7 +119,13 @@ bool Edited(const std::string& id) {
 // its frames without a successor are dropped, so those are not counted.
 std::map<FrameKey, int> UneditedFrames(const TID3v2& tag, bool fromV22) {
     std::map<FrameKey, int> counted;
+    const std::vector<TID3v2Picture> pictures = tag.GetPictures();
+    std::size_t picture = 0;  // pictures come in the order of the APIC frames
     for (const auto& [key, frame] : tag.Frames()) {
+        if (key == "APIC") {
+            const TID3v2Picture& p = pictures.at(picture++);
+            if (p.readable && p.type == kFuzzPictureType) continue;
+        }
         std::string id = key;
         if (fromV22) {
             if (key == "TYER" || key == "TDAT" || key == "TIME") continue;
@@ -140,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tag.SetTitle("Fuzzed title");
     tag.SetYear("2001");
     tag.SetComment("eng", "Fuzzed comment");
+    tag.SetPicture(kFuzzPicture, kFuzzPictureType, "Fuzzed");
     try {
         tag.Write();
     } catch (const TID3Exception& e) {
@@ -164,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ReadEveryField(back);
     CHECK(back.GetTitle() == "Fuzzed title" && back.GetComment() == "Fuzzed comment");
+    CHECK(HoldsFuzzPicture(back));
     // The year reads back, or the year frame the edit wrote is the first of
     // its kind with data: a TYER hidden in the kept bytes can come to light
     // when the bytes after it change, and TYER wins over TDRC.
