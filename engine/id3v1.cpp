@@ -71,7 +71,11 @@ void TID3v1::Read() {
     if (fileName.empty()) throw TID3Exception{kNoFileMessage};
     std::ifstream file(PathFromUtf8(fileName), std::ios::in | std::ios::binary);
     if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
+    ReadFrom(file);
+}
 
+void TID3v1::ReadFrom(std::istream& file) {
+    file.clear();
     tagPresent = false;
     versionText.clear(), title.clear(), artist.clear(), album.clear();
     year.clear(), comment.clear(), track.clear(), genre.clear();

@@ -102,6 +102,11 @@ void TID3v2::Read() {
     if (fileName.empty()) throw TID3Exception{kNoFileMessage};
     std::ifstream file(PathFromUtf8(fileName), std::ios::in | std::ios::binary);
     if (!file) throw TID3Exception{OpenFailureMessage(fileName)};
+    ReadFrom(file);
+}
+
+void TID3v2::ReadFrom(std::istream& file) {
+    file.clear();
     Clear();
 
     file.seekg(0, std::ios::end);
