@@ -241,9 +241,11 @@ EditSession::EditSession(std::vector<FileTags> files) : files_(std::move(files))
 }
 
 void EditSession::NoteShownTexts(const FieldTexts& texts) {
-    for (std::size_t i = 0; i < kPanelFieldCount; ++i) {
-        if (shown_[i].same) baseline_[i] = texts[i];
-    }
+    for (std::size_t i = 0; i < kPanelFieldCount; ++i) NoteShownText(i, texts[i]);
+}
+
+void EditSession::NoteShownText(std::size_t field, const std::string& text) {
+    if (shown_[field].same) baseline_[field] = text;
 }
 
 BoxState EditSession::AfterClick(TagKind tag, BoxState now) const {

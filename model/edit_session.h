@@ -124,6 +124,7 @@ class EditSession {
     // makes of a text, it shows): a field whose control still holds its
     // text is unchanged.
     void NoteShownTexts(const FieldTexts& texts);
+    void NoteShownText(std::size_t field, const std::string& text);
 
     // The state a tag box takes when clicked: checked and unchecked take
     // turns; a box that showed "some files have it" goes from there to

@@ -16,12 +16,14 @@
 
 namespace gui_test {
 
-// Dispatches what is queued for this thread. A quit request is dropped:
-// the tests that look for one peek for it themselves.
+// Dispatches what is queued for this thread, as the program's message loop
+// does (its keyboard shortcuts included). A quit request is dropped: the
+// tests that look for one peek for it themselves.
 inline void PumpPending() {
     MSG message = {};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) continue;
+        if (TranslateAppKeys(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -41,11 +41,7 @@ HTREEITEM ShowFolder(const MainWindow& window, const fs::path& folder) {
 }
 
 void SelectRow(HWND list, int row) {
-    LVITEMW state = {};
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&state));
+    gui_test::SelectOnlyRow(list, row);
 }
 
 int SelectedRow(HWND list) {
