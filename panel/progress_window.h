@@ -35,8 +35,8 @@ class ProgressWindow {
     bool cancelled_ = false;
 };
 
-// Control identifiers inside the window.
+// Control identifiers inside the window; "Cancel" is IDCANCEL.
 enum ProgressControlId : int {
-    IDC_PROGRESS_TEXT = 1,
-    IDC_PROGRESS_BAR = 2,
+    IDC_PROGRESS_TEXT = 101,
+    IDC_PROGRESS_BAR = 102,
 };
