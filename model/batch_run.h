@@ -20,10 +20,14 @@ class BatchRun {
   public:
     using Step = std::function<void(std::size_t index)>;
     using Notify = std::function<void()>;
+    // Runs the whole work (its argument) on the worker thread, inside what
+    // the steps need there (a COM apartment for the shell, say).
+    using Around = std::function<void(const std::function<void()>& work)>;
 
     // Starts `count` steps on a new thread. When no thread can be had, the
     // steps run here before Start returns.
-    static std::shared_ptr<BatchRun> Start(std::size_t count, Step step, Notify notify);
+    static std::shared_ptr<BatchRun> Start(std::size_t count, Step step, Notify notify,
+                                           Around around = nullptr);
 
     // Ends the work at the end of the current step, and waits for it.
     ~BatchRun();
@@ -46,12 +50,14 @@ class BatchRun {
     void TakeNotice() { noticePending_ = false; }
 
   private:
-    BatchRun(std::size_t count, Step step, Notify notify);
+    BatchRun(std::size_t count, Step step, Notify notify, Around around);
     void Work();
+    void Steps();
 
     const std::size_t count_;
     const Step step_;
     const Notify notify_;
+    const Around around_;
     std::atomic<bool> cancelled_{false};
     std::atomic<std::size_t> done_{0};
     std::atomic<bool> finished_{false};

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "browse/item_id_list.h"
+#include "browse/item_paths.h"
 #include "model/update_report.h"
 #include "panel/panel_commands.h"
 #include "panel/panel_fields.h"
@@ -63,6 +64,7 @@ void FinishReading(HWND panel, std::unique_ptr<PanelJob> job) {
     std::vector<ItemIdListPtr> items;
     std::wstring unreadable;
     for (std::size_t i = 0; i < job->paths.size(); ++i) {
+        if (!job->mp3[i]) continue;
         if (job->failures[i].empty()) {
             files.push_back(std::move(job->tags[i]));
             items.push_back(std::move(job->items[i]));
@@ -71,6 +73,12 @@ void FinishReading(HWND panel, std::unique_ptr<PanelJob> job) {
         }
     }
     EnablePanelControls(panel, true);
+    if (files.size() == 1 && unreadable.empty()) {
+        // One mp3 file among the selection: shown as one file always is.
+        ShowFile(panel, items.front().get());
+        ShowStatus(SelectionText(*job, 1));
+        return;
+    }
     if (files.empty()) {
         ShowNoFile(panel);
     } else {
@@ -164,32 +172,26 @@ void StartReading(HWND panel, std::vector<ItemIdListPtr> items) {
     auto job = std::make_unique<PanelJob>();
     job->kind = PanelJob::Kind::kReading;
     job->selected = items.size();
-    for (ItemIdListPtr& item : items) {
-        const std::wstring path = PidlToPath(item.get());
-        if (!IsMp3Path(path)) continue;
-        job->paths.push_back(WideToUtf8(path));
-        job->items.push_back(std::move(item));
-    }
-    if (job->items.size() <= 1) {
-        // One file is shown as it always is; none empties the panel.
-        if (job->items.empty()) {
-            ShowNoFile(panel);
-            ShowStatus(SelectionText(*job, 0));
-        } else {
-            ShowFiles(panel, std::move(job->items));
-        }
-        return;
-    }
-    const std::size_t count = job->paths.size();
+    job->items = std::move(items);
+    const std::size_t count = job->items.size();
+    job->paths.resize(count);
     job->tags.resize(count);
     job->failures.resize(count);
+    job->mp3.resize(count);
     EnablePanelControls(panel, false);
     ShowStatus(L"Reading the tags of " + Files(count) + L"...");
     PanelJob* raw = job.get();
     state.job = std::move(job);
+    // The shell names the files on the worker too: for a thousand files
+    // that takes longer than the window may wait.
+    auto paths = std::make_shared<ItemPaths>();
     raw->run = BatchRun::Start(
         count,
-        [raw](std::size_t index) {
+        [raw, paths](std::size_t index) {
+            const std::wstring path = paths->PathOf(raw->items[index].get());
+            raw->paths[index] = WideToUtf8(path);
+            if (!IsMp3Path(path)) return;
+            raw->mp3[index] = 1;
             try {
                 raw->tags[index] = ReadFileTags(raw->paths[index]);
             } catch (const TID3Exception& failure) {
@@ -198,7 +200,11 @@ void StartReading(HWND panel, std::vector<ItemIdListPtr> items) {
                 raw->failures[index] = failure.what();
             }
         },
-        [panel] { NotifyPanel(panel); });
+        [panel] { NotifyPanel(panel); },
+        [](const std::function<void()>& work) {
+            const ComApartment com;
+            work();
+        });
 }
 
 bool StartUpdate(HWND panel) {

@@ -22,11 +22,13 @@ struct PanelJob {
     enum class Kind { kReading, kUpdating };
     Kind kind = Kind::kReading;
     std::vector<ItemIdListPtr> items;  // the files, in the list's order
-    std::vector<std::string> paths;    // UTF-8, one per item
+    std::vector<std::string> paths;    // UTF-8, one per item (reading: found by the worker)
     std::size_t selected = 0;          // files selected, mp3 files or not
-    // Reading: each file's tags, or why they could not be read.
+    // Reading: each file's tags, or why they could not be read; files that
+    // are not mp3 files are left out.
     std::vector<FileTags> tags;
     std::vector<std::string> failures;
+    std::vector<char> mp3;
     // Updating: what is written, and what became of each file.
     SessionEdits edits;
     std::vector<FileOutcome> outcomes;
