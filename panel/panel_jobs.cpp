@@ -255,7 +255,10 @@ void OnPanelWork(HWND panel) {
     job.run->TakeNotice();
     if (!job.run->finished()) {
         const std::size_t done = job.run->done();
-        if (job.kind == PanelJob::Kind::kUpdating && job.progress) {
+        if (job.kind == PanelJob::Kind::kReading) {
+            ShowStatus(L"Reading the tags of " + Files(job.items.size()) + L": " +
+                       std::to_wstring(done) + L" done");
+        } else if (job.progress) {
             const std::wstring next =
                 done < job.paths.size() ? Utf8ToWide(FileNameOf(job.paths[done])) : L"";
             job.progress->Show(done, next);

@@ -45,6 +45,7 @@ void RememberAfterUpdate(LeaveReason reason) {
     PanelState& state = ThePanel();
     state.afterUpdateMessage = reason == LeaveReason::kClose ? WM_CLOSE : WM_COMMAND;
     state.afterUpdateWParam = reason == LeaveReason::kClose ? 0 : IDM_EXIT;
+    if (state.job && state.job->progress) state.job->progress->NoteClosing();
 }
 
 // The edits dropped while the panel keeps its files: they show as they

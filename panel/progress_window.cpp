@@ -72,19 +72,28 @@ ProgressWindow::~ProgressWindow() {
 }
 
 void ProgressWindow::Show(std::size_t done, const std::wstring& next) {
+    done_ = done;
+    next_ = next;
     if (!window_) return;
     std::wstring text = cancelled_ ? L"Stopping after the file being written... "
                                    : L"Writing the tags: ";
     text += std::to_wstring(done) + L" of " + std::to_wstring(total_) + L" files done";
     if (!next.empty() && !cancelled_) text += L", now " + next;
+    if (closing_ && !cancelled_) text += L". The window closes when all are written.";
     SetDlgItemTextW(window_, IDC_PROGRESS_TEXT, text.c_str());
     SendDlgItemMessageW(window_, IDC_PROGRESS_BAR, PBM_SETPOS, static_cast<WPARAM>(done), 0);
+}
+
+void ProgressWindow::NoteClosing() {
+    closing_ = true;
+    Show(done_, next_);
 }
 
 void ProgressWindow::OnCancel() {
     if (cancelled_) return;
     cancelled_ = true;
     EnableWindow(GetDlgItem(window_, IDCANCEL), FALSE);
+    Show(done_, next_);
     if (onCancel_) onCancel_();
 }
 

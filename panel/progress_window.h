@@ -22,6 +22,8 @@ class ProgressWindow {
 
     // `done` files of the total are written; `next` is the file now being written.
     void Show(std::size_t done, const std::wstring& next);
+    // The user asked to close the main window: it closes when every file is written.
+    void NoteClosing();
 
     HWND window() const { return window_; }
 
@@ -33,6 +35,9 @@ class ProgressWindow {
     std::size_t total_;
     std::function<void()> onCancel_;
     bool cancelled_ = false;
+    bool closing_ = false;
+    std::size_t done_ = 0;
+    std::wstring next_;
 };
 
 // Control identifiers inside the window; "Cancel" is IDCANCEL.

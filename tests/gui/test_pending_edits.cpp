@@ -1,7 +1,11 @@
 // In the real main window: edits the user typed are never dropped without
 // asking, and the keyboard selects every file and updates them.
+#include <condition_variable>
+#include <mutex>
+
 #include "browse_helpers.h"
 #include "engine/id3v2.h"
+#include "panel/panel_jobs.h"
 #include "panel/panel_state.h"
 #include "test_panel_fixture.h"
 
@@ -221,4 +225,72 @@ TEST_F(PendingEdits, CtrlASelectsEveryFileAndCtrlSUpdatesThem) {
     PumpUntil([] { return !ThePanel().job; }, 3000);
     EXPECT_EQ(boxes_.boxes()[0].text, L"Updated the tags of 3 files.");
     for (const std::string* file : {&a_, &b_, &c_}) EXPECT_EQ(AlbumOf(*file), "By keyboard");
+}
+
+namespace {
+
+// Holds the update's worker before one file until released.
+class UpdatePause {
+  public:
+    explicit UpdatePause(std::size_t before) {
+        SetUpdateStepHook([this, before](std::size_t index) {
+            if (index != before) return;
+            std::unique_lock<std::mutex> lock(mutex_);
+            reached_ = true;
+            changed_.wait(lock, [this] { return released_; });
+        });
+    }
+    ~UpdatePause() {
+        Release();
+        PumpUntil([] { return !ThePanel().job; }, 3000);
+        SetUpdateStepHook(nullptr);
+    }
+    UpdatePause(const UpdatePause&) = delete;
+    UpdatePause& operator=(const UpdatePause&) = delete;
+
+    bool reached() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return reached_;
+    }
+    void Release() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reached_ = false;
+    bool released_ = false;
+};
+
+}  // namespace
+
+TEST_F(PendingEdits, WhileFilesAreWrittenOtherFilesWaitAndTheWindowClosesWhenAllAre) {
+    SelectFiles({a_, b_});
+    SetControlText(panel(), IDC_V2_ALBUM, L"Written");
+    {
+        UpdatePause pause(1);
+        SendMessageW(GetDlgItem(panel(), IDC_UPDATE_TAG), BM_CLICK, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return pause.reached(); }));
+        // Another file chosen meanwhile: no question, shown after the update.
+        gui_test::SelectOnlyRow(window_.list(), RowOf(c_));
+        PumpPending();
+        EXPECT_TRUE(boxes_.boxes().empty());
+        EXPECT_NE(ThePanel().waiting, nullptr);
+        // Closing meanwhile: the window stays until every file is written.
+        PostMessageW(window_.get(), WM_CLOSE, 0, 0);
+        PumpPending();
+        EXPECT_TRUE(IsWindow(window_.get()));
+        pause.Release();
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(window_.get()); }, 3000));
+    }
+    ASSERT_EQ(boxes_.boxes().size(), 1u);
+    EXPECT_EQ(boxes_.boxes()[0].text, L"Updated the tags of 2 files.");
+    EXPECT_EQ(AlbumOf(a_), "Written");
+    EXPECT_EQ(AlbumOf(b_), "Written");
+    EXPECT_EQ(AlbumOf(c_), "V2 Album");
 }
