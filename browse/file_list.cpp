@@ -344,7 +344,8 @@ void FileList::SelectRows(const std::vector<std::size_t>& rows) {
     LVITEMW state = {};
     state.stateMask = LVIS_SELECTED;
     state.state = wantedCount == wanted.size() && wantedCount > 0 ? LVIS_SELECTED : 0;
-    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
     if (state.state == 0) {
         state.state = LVIS_SELECTED;
         for (std::size_t view = 0; view < model_.size() && wantedCount > 0; ++view) {
@@ -366,7 +367,8 @@ void FileList::SelectRows(const std::vector<std::size_t>& rows) {
 void FileList::SelectAll() {
     LVITEMW state = {};
     state.stateMask = state.state = LVIS_SELECTED;
-    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
 }
 
 std::vector<std::size_t> FileList::RowsOf(const std::vector<ItemIdListPtr>& items) const {
@@ -388,7 +390,8 @@ std::vector<std::size_t> FileList::RowsOf(const std::vector<ItemIdListPtr>& item
     for (std::size_t row = 0; row < items_.size(); ++row) {
         const ITEMIDLIST* own = items_[row].item.get();
         const UINT bytes = ItemIdListByteCount(own);
-        if (byItem.count(std::string(reinterpret_cast<const char*>(own), bytes))) rows.push_back(row);
+        if (byItem.count(std::string(reinterpret_cast<const char*>(own), bytes)))
+            rows.push_back(row);
     }
     return rows;
 }

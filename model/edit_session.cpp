@@ -49,7 +49,8 @@ bool HasTag(const FileTags& tags, TagKind tag) {
 }
 
 void EmptyTag(FileTags& tags, TagKind tag) {
-    for (std::size_t i = FirstFieldOf(tag); i < EndOfFields(tag); ++i) tags.values[i] = EmptyValue(i);
+    for (std::size_t i = FirstFieldOf(tag); i < EndOfFields(tag); ++i)
+        tags.values[i] = EmptyValue(i);
 }
 
 // An ID3v1 tag in memory holding the ID3v1 values of `tags`, for the
@@ -59,14 +60,29 @@ TID3v1 V1Of(const FileTags& tags) {
     for (std::size_t i = 0; i < kV1FieldTotal; ++i) {
         const std::string& value = tags.values[i];
         switch (PanelFieldAt(i).field) {
-            case Field::Title: v1.title = value; break;
-            case Field::Artist: v1.artist = value; break;
-            case Field::Album: v1.album = value; break;
-            case Field::Year: v1.year = value; break;
-            case Field::Comment: v1.comment = value; break;
-            case Field::Track: v1.track = value; break;
-            case Field::Genre: v1.genre = value; break;
-            default: break;
+            case Field::Title:
+                v1.title = value;
+                break;
+            case Field::Artist:
+                v1.artist = value;
+                break;
+            case Field::Album:
+                v1.album = value;
+                break;
+            case Field::Year:
+                v1.year = value;
+                break;
+            case Field::Comment:
+                v1.comment = value;
+                break;
+            case Field::Track:
+                v1.track = value;
+                break;
+            case Field::Genre:
+                v1.genre = value;
+                break;
+            default:
+                break;
         }
     }
     return v1;
@@ -118,7 +134,8 @@ void CopyFromV2Fields(FileTags& after, const SessionEdits& edits) {
     TID3v1 target = V1Of(after);
     bool copied = false;
     for (const Field field : kSharedFields) {
-        if (edits.fields[PanelFieldIndex(TagKind::V1, field)].action != FieldAction::kCopy) continue;
+        if (edits.fields[PanelFieldIndex(TagKind::V1, field)].action != FieldAction::kCopy)
+            continue;
         StoreCopiedFromV2(target, field, after.values[PanelFieldIndex(TagKind::V2, field)]);
         copied = true;
     }
@@ -218,7 +235,7 @@ EditSession::EditSession(std::vector<FileTags> files) : files_(std::move(files))
         std::size_t having = 0;
         for (const FileTags& file : files_) having += HasTag(file, tag) ? 1 : 0;
         BoxState& box = tag == TagKind::V1 ? v1Box_ : v2Box_;
-        box = having == 0                ? BoxState::kUnchecked
+        box = having == 0               ? BoxState::kUnchecked
               : having == files_.size() ? BoxState::kChecked
                                         : BoxState::kMixed;
         for (std::size_t i = FirstFieldOf(tag); i < EndOfFields(tag); ++i) {
@@ -253,9 +270,12 @@ BoxState EditSession::AfterClick(TagKind tag, BoxState now) const {
         return now == BoxState::kChecked ? BoxState::kUnchecked : BoxState::kChecked;
     }
     switch (now) {
-        case BoxState::kMixed: return BoxState::kChecked;
-        case BoxState::kChecked: return BoxState::kUnchecked;
-        case BoxState::kUnchecked: return BoxState::kMixed;
+        case BoxState::kMixed:
+            return BoxState::kChecked;
+        case BoxState::kChecked:
+            return BoxState::kUnchecked;
+        case BoxState::kUnchecked:
+            return BoxState::kMixed;
     }
     return BoxState::kMixed;
 }
@@ -317,10 +337,12 @@ FieldEdit EditSession::EditOf(std::size_t field, const std::string& text) const 
 
 TagAction EditSession::ActionOf(TagKind tag, BoxState box) const {
     switch (box) {
-        case BoxState::kChecked: return TagAction::kAdd;
+        case BoxState::kChecked:
+            return TagAction::kAdd;
         case BoxState::kUnchecked:
             return ShownBox(tag) == BoxState::kUnchecked ? TagAction::kKeep : TagAction::kRemove;
-        case BoxState::kMixed: return TagAction::kKeep;
+        case BoxState::kMixed:
+            return TagAction::kKeep;
     }
     return TagAction::kKeep;
 }

@@ -46,18 +46,21 @@ UpdateReport ReportOf(const std::vector<std::string>& paths,
     }
     report.text = "Updated the tags of " + std::to_string(updated) + " of " + Files(total) + ".";
     if (handled < total) {
-        report.text += " Cancelled: " + Files(total - handled) + (total - handled == 1 ? " was" : " were") +
-                       " left as " + (total - handled == 1 ? "it was." : "they were.");
+        report.text += " Cancelled: " + Files(total - handled) +
+                       (total - handled == 1 ? " was" : " were") + " left as " +
+                       (total - handled == 1 ? "it was." : "they were.");
     }
     if (!failures.empty()) {
-        report.text += "\n\n" + std::string(failures.size() == 1 ? "This file was" : "These files were") +
+        report.text += "\n\n" +
+                       std::string(failures.size() == 1 ? "This file was" : "These files were") +
                        " not updated:";
         for (std::size_t i = 0; i < failures.size() && i < kMaxListedFailures; ++i) {
             report.text += "\n" + failures[i];
         }
         if (failures.size() > kMaxListedFailures) {
             const std::size_t more = failures.size() - kMaxListedFailures;
-            report.text += "\n... and " + std::to_string(more) + (more == 1 ? " more file." : " more files.");
+            report.text +=
+                "\n... and " + std::to_string(more) + (more == 1 ? " more file." : " more files.");
         }
     }
     return report;

@@ -89,8 +89,7 @@ void FinishReading(HWND panel, std::unique_ptr<PanelJob> job) {
     }
     ShowStatus(SelectionText(*job, state.session ? state.session->size() : 0));
     if (!unreadable.empty()) {
-        ShowPanelMessage(panel,
-                         L"These files could not be read and are not shown:" + unreadable,
+        ShowPanelMessage(panel, L"These files could not be read and are not shown:" + unreadable,
                          L"Exception");
     }
 }
@@ -234,10 +233,10 @@ bool StartUpdate(HWND panel) {
     EnablePanelControls(panel, false);
     PanelJob* raw = job.get();
     state.job = std::move(job);
-    raw->progress = std::make_unique<ProgressWindow>(GetAncestor(panel, GA_ROOT), raw->paths.size(),
-                                                     [raw] {
-                                                         if (raw->run) raw->run->Cancel();
-                                                     });
+    raw->progress =
+        std::make_unique<ProgressWindow>(GetAncestor(panel, GA_ROOT), raw->paths.size(), [raw] {
+            if (raw->run) raw->run->Cancel();
+        });
     raw->run = BatchRun::Start(
         raw->paths.size(),
         [raw](std::size_t index) {

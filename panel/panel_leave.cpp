@@ -116,8 +116,9 @@ void HandleShowRequest(HWND panel, std::vector<ItemIdListPtr> items) {
         gHandedWhileAsking->items = std::move(items);
         return;
     }
-    const Leave leave =
-        SameFilesAsShown(items) && !UpdateRunning() ? Leave::kNow : Ask(panel, LeaveReason::kOtherFiles);
+    const Leave leave = SameFilesAsShown(items) && !UpdateRunning()
+                            ? Leave::kNow
+                            : Ask(panel, LeaveReason::kOtherFiles);
     if (gHandedWhileAsking) {
         items = std::move(gHandedWhileAsking->items);
         gHandedWhileAsking.reset();

@@ -13,10 +13,10 @@ namespace {
 
 // By field index: the seven ID3v1 fields, then the twelve ID3v2 fields.
 constexpr int kFieldControls[kPanelFieldCount] = {
-    IDC_V1_TITLE,    IDC_V1_ARTIST,      IDC_V1_ALBUM,     IDC_V1_YEAR,    IDC_V1_COMMENT,
-    IDC_V1_TRACK,    IDC_V1_GENRE,       IDC_V2_TITLE,     IDC_V2_ARTIST,  IDC_V2_ALBUM,
-    IDC_V2_YEAR,     IDC_V2_COMMENT,     IDC_V2_TRACK,     IDC_V2_GENRE,   IDC_V2_COMPOSER,
-    IDC_V2_ORIG_ARTIST, IDC_V2_COPYRIGHT, IDC_V2_URL,      IDC_V2_ENCODED_BY,
+    IDC_V1_TITLE,       IDC_V1_ARTIST,    IDC_V1_ALBUM, IDC_V1_YEAR,       IDC_V1_COMMENT,
+    IDC_V1_TRACK,       IDC_V1_GENRE,     IDC_V2_TITLE, IDC_V2_ARTIST,     IDC_V2_ALBUM,
+    IDC_V2_YEAR,        IDC_V2_COMMENT,   IDC_V2_TRACK, IDC_V2_GENRE,      IDC_V2_COMPOSER,
+    IDC_V2_ORIG_ARTIST, IDC_V2_COPYRIGHT, IDC_V2_URL,   IDC_V2_ENCODED_BY,
 };
 
 constexpr DWORD kBoxStyles = BS_TYPEMASK;
@@ -132,9 +132,12 @@ FieldTexts CurrentTexts(HWND panel) {
 
 BoxState TagBoxState(HWND panel, TagKind tag) {
     switch (SendMessageW(GetDlgItem(panel, BoxOf(tag)), BM_GETCHECK, 0, 0)) {
-        case BST_CHECKED: return BoxState::kChecked;
-        case BST_INDETERMINATE: return BoxState::kMixed;
-        default: return BoxState::kUnchecked;
+        case BST_CHECKED:
+            return BoxState::kChecked;
+        case BST_INDETERMINATE:
+            return BoxState::kMixed;
+        default:
+            return BoxState::kUnchecked;
     }
 }
 

@@ -54,7 +54,8 @@ ProgressWindow::ProgressWindow(HWND owner, std::size_t total, std::function<void
     const int width = client.right - 24;
     Child(window_, L"Static", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, IDC_PROGRESS_TEXT, 12, 10,
           width, 20, instance);
-    HWND bar = Child(window_, PROGRESS_CLASSW, L"", 0, IDC_PROGRESS_BAR, 12, 36, width, 18, instance);
+    HWND bar =
+        Child(window_, PROGRESS_CLASSW, L"", 0, IDC_PROGRESS_BAR, 12, 36, width, 18, instance);
     SendMessageW(bar, PBM_SETRANGE32, 0, static_cast<LPARAM>(total_));
     Child(window_, L"Button", L"Cancel", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL,
           client.right - 12 - 90, client.bottom - 12 - 26, 90, 26, instance);
@@ -75,8 +76,8 @@ void ProgressWindow::Show(std::size_t done, const std::wstring& next) {
     done_ = done;
     next_ = next;
     if (!window_) return;
-    std::wstring text = cancelled_ ? L"Stopping after the file being written... "
-                                   : L"Writing the tags: ";
+    std::wstring text =
+        cancelled_ ? L"Stopping after the file being written... " : L"Writing the tags: ";
     text += std::to_wstring(done) + L" of " + std::to_wstring(total_) + L" files done";
     if (!next.empty() && !cancelled_) text += L", now " + next;
     if (closing_ && !cancelled_) text += L". The window closes when all are written.";
@@ -100,7 +101,8 @@ void ProgressWindow::OnCancel() {
 LRESULT CALLBACK ProgressWindow::Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
     auto* self = reinterpret_cast<ProgressWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {

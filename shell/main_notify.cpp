@@ -49,7 +49,8 @@ void OnListItemChanged(HWND main, const ShellState& shell, const NMLISTVIEW& cha
 
 // An owner-data list tells of a range of rows (Shift+click) at once.
 void OnListRangeChanged(HWND main, const ShellState& shell, const NMLVODSTATECHANGE& change) {
-    if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) && !shell.files->movingSelection()) {
+    if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) &&
+        !shell.files->movingSelection()) {
         NoteListSelectionChanged(main);
     }
 }

@@ -21,7 +21,7 @@ struct ShellState {
     WNDPROC oldPaneProcs[3] = {};  // indexed by pane identifier 0..2
     int lastFocusedPane = 0;
     bool firstLayout = true;
-    HandedSelection handed;  // what the panel was handed of the list's selection
+    HandedSelection handed;   // what the panel was handed of the list's selection
     bool destroying = false;  // the window is going: nothing more is asked
 };
 

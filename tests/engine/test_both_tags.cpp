@@ -21,7 +21,9 @@ struct BothCase {
     std::string file;
 };
 
-void PrintTo(const BothCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BothCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<BothCase> BothCases() {
     const std::string tag =
@@ -33,8 +35,8 @@ std::vector<BothCase> BothCases() {
         {"none", Audio()},
         {"shorter_than_a_header", "ID3"},
         // The ID3v2 tag claims more than the file holds, ID3v1 block included.
-        {"v2_size_beyond_the_end", Tag(4, 0, Frame("TIT2", Text("T")), 5000).substr(0, 200) +
-                                       Id3v1Block()},
+        {"v2_size_beyond_the_end",
+         Tag(4, 0, Frame("TIT2", Text("T")), 5000).substr(0, 200) + Id3v1Block()},
         {"unsupported_v2_version", "ID3\x05\0\0\0\0\0\x10"s + std::string(16, 'x') + Id3v1Block()},
     };
 }
@@ -87,7 +89,8 @@ TEST_P(ReadBothTagsTest, LeavesBothTagsReadyToWrite) {
     // The block was written where the file had it, or appended once.
     const std::string bytes = TempDir::ReadFile(file);
     const std::string& original = GetParam().file;
-    const bool hadBlock = original.size() >= 128 && original.compare(original.size() - 128, 3, "TAG") == 0;
+    const bool hadBlock =
+        original.size() >= 128 && original.compare(original.size() - 128, 3, "TAG") == 0;
     EXPECT_EQ(bytes.size(), original.size() + (hadBlock ? 0 : 128));
 }
 

@@ -160,7 +160,7 @@ public:
     // with, in order; OK after them.
     void Answer(std::vector<int> answers) { answers_ = std::move(answers); }
 
-private:
+  private:
     static BOOL CALLBACK CollectStaticText(HWND child, LPARAM texts) {
         if (ClassNameOf(child) == L"Static") {
             const std::wstring text = WindowText(child);

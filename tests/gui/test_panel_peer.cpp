@@ -23,7 +23,9 @@ TEST(PanelPeer, DISABLED_SetsTheAlbumOfEveryFileOfTheFolder) {
     ASSERT_GE(count, 2u);
     Shell().files->SelectAll();
     ASSERT_TRUE(PumpUntil(
-        [&] { return !ThePanel().job && ThePanel().session && ThePanel().session->size() == count; },
+        [&] {
+            return !ThePanel().job && ThePanel().session && ThePanel().session->size() == count;
+        },
         3000));
     SetControlText(window.panel(), IDC_V2_ALBUM, L"Peer Album \u00E9");
     SendMessageW(GetDlgItem(window.panel(), IDC_UPDATE_TAG), BM_CLICK, 0, 0);

@@ -138,8 +138,8 @@ TEST(PanelScreenshot, DISABLED_ThreeFilesSelectedInTheMainWindow) {
         const std::string tag = Id3v2Tag(
             3,
             {Frame(3, "TIT2", Latin1Text(song.title)),
-             Frame(3, "TPE1", Latin1Text("The Quiet Harbour")), Frame(3, "TALB", Latin1Text("Tides")),
-             Frame(3, "TYER", Latin1Text("2004")),
+             Frame(3, "TPE1", Latin1Text("The Quiet Harbour")),
+             Frame(3, "TALB", Latin1Text("Tides")), Frame(3, "TYER", Latin1Text("2004")),
              Frame(3, "COMM", Latin1Comment("eng", "", song.comment)),
              Frame(3, "TRCK", Latin1Text(std::to_string(track) + "/11")),
              Frame(3, "TCON", Latin1Text("Ambient")), Frame(3, "TCOM", Latin1Text("A. Lindqvist")),
@@ -162,8 +162,9 @@ TEST(PanelScreenshot, DISABLED_ThreeFilesSelectedInTheMainWindow) {
         if (gui_test::FileNameOf(rows[i].path).find(L".mp3") == std::wstring::npos) continue;
         SendMessageW(window.list(), LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
     }
-    PumpUntil([&] { return ThePanel().session && ThePanel().session->size() == 3 && !ThePanel().job; },
-              3000);
+    PumpUntil(
+        [&] { return ThePanel().session && ThePanel().session->size() == 3 && !ThePanel().job; },
+        3000);
     SetFocus(window.list());
     RedrawWindow(window.get(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -96,7 +96,8 @@ class SeveralFiles : public PanelTest {
     // where the list has no cue text (Wine), an entry that says so.
     bool GenreShowsDifferent(int id) const {
         wchar_t cue[64] = {};
-        if (SendMessageW(host.control(id), CB_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64) == 1) {
+        if (SendMessageW(host.control(id), CB_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64) ==
+            1) {
             return std::wstring(cue) == L"(different values)" && host.Genre(id).empty();
         }
         return host.Genre(id) == L"(different values)";
@@ -107,7 +108,8 @@ class SeveralFiles : public PanelTest {
 };
 
 // Every frame of `before` is in `after` with the same bytes, but `changed`.
-void ExpectFramesKept(const std::string& file, const TFrameMap& before, const std::string& changed) {
+void ExpectFramesKept(const std::string& file, const TFrameMap& before,
+                      const std::string& changed) {
     TID3v2 after(file);
     after.Read();
     std::size_t kept = 0;
@@ -151,8 +153,8 @@ TEST_F(SeveralFiles, ShowCommonValuesDifferentValuesAndThreeStateBoxes) {
     }
     EXPECT_TRUE(GenreShowsDifferent(IDC_V2_GENRE));
     // Both halves and "Update Tag" can be used.
-    for (const int id : {IDC_V1_TITLE, IDC_V2_COMMENT, IDC_V2_GENRE, IDC_UPDATE_TAG,
-                         IDC_COPY_TO_V2, IDC_COPY_FROM_V2}) {
+    for (const int id : {IDC_V1_TITLE, IDC_V2_COMMENT, IDC_V2_GENRE, IDC_UPDATE_TAG, IDC_COPY_TO_V2,
+                         IDC_COPY_FROM_V2}) {
         EXPECT_TRUE(host.Enabled(id)) << id;
     }
 
@@ -197,7 +199,8 @@ TEST_F(SeveralFiles, OneFieldIsWrittenAndEveryOtherFieldPictureAndFrameKeepsItsB
 }
 
 TEST_F(SeveralFiles, FieldsLeftAtDifferentValuesAreNotWritten) {
-    const std::vector<std::string> before = {Read(files_.one), Read(files_.two), Read(files_.three)};
+    const std::vector<std::string> before = {Read(files_.one), Read(files_.two),
+                                             Read(files_.three)};
     // Typed into and emptied again: still "(different values)".
     SetFocus(host.control(IDC_V2_COMMENT));
     host.SetText(IDC_V2_COMMENT, L"x");
@@ -293,8 +296,8 @@ TEST_F(SeveralFiles, CopyToID3v2CopiesEachFilesOwnValues) {
         const std::string* file;
         const char* title;
         const char* year;
-    } expected[] = {{&files_.one, "One", "2001"}, {&files_.two, "Two", "2001"},
-                    {&files_.three, "Three", ""}};
+    } expected[] = {
+        {&files_.one, "One", "2001"}, {&files_.two, "Two", "2001"}, {&files_.three, "Three", ""}};
     for (const auto& e : expected) {
         TID3v2 v2(*e.file);
         v2.Read();
@@ -313,8 +316,8 @@ TEST_F(PanelTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreUpdated) {
     host.SetText(IDC_V2_ALBUM, L"Shared");
     const std::string lockedBefore = Read(files[2]);
     // Another program holds the file open for reading only.
-    HANDLE reader = CreateFileW(Utf8ToWide(files[2]).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE reader = CreateFileW(Utf8ToWide(files[2]).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     NewBoxes();
     host.Click(IDC_UPDATE_TAG);
@@ -325,10 +328,11 @@ TEST_F(PanelTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreUpdated) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, L"Update Tag");
     // Its ID3v1 half had nothing to write; the ID3v2 half failed.
-    EXPECT_EQ(shown[0].text.rfind(L"Updated the tags of 4 of 5 files.\n\nThis file was not updated:\n"
-                                  L"locked.mp3: the ID3v2 tag was not written: Can't ",
-                                  0),
-              0u)
+    EXPECT_EQ(
+        shown[0].text.rfind(L"Updated the tags of 4 of 5 files.\n\nThis file was not updated:\n"
+                            L"locked.mp3: the ID3v2 tag was not written: Can't ",
+                            0),
+        0u)
         << WideToUtf8(shown[0].text);
     EXPECT_EQ(shown[0].text.find(L"a.mp3"), std::wstring::npos);
     for (std::size_t i = 0; i < files.size(); ++i) {

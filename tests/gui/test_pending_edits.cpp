@@ -139,8 +139,9 @@ TEST_P(PendingEdits, AskBeforeTheEditsGo) {
         case Trigger::kOtherFolder:
             EXPECT_EQ(SelectedFolder(), cancel ? folder_ : otherFolder_);
             // The panel keeps its files; dropped edits show as the files hold them.
-            EXPECT_EQ(ControlText(panel(), IDC_V2_ALBUM),
-                      cancel ? L"Typed" : yes ? L"Typed" : L"V2 Album");
+            EXPECT_EQ(ControlText(panel(), IDC_V2_ALBUM), cancel ? L"Typed"
+                                                          : yes  ? L"Typed"
+                                                                 : L"V2 Album");
             break;
         case Trigger::kClose:
             PumpUntil([&] { return !IsWindow(window_.get()); }, 300);

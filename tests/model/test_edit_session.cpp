@@ -48,7 +48,8 @@ std::vector<FileTags> ThreeFiles() {
         files.push_back(file);
     }
     files[2].hasV1 = false;
-    for (std::size_t f = 0; f < kV1FieldTotal; ++f) files[2].values[f] = f == I(V1, Field::Genre) ? " " : "";
+    for (std::size_t f = 0; f < kV1FieldTotal; ++f)
+        files[2].values[f] = f == I(V1, Field::Genre) ? " " : "";
     return files;
 }
 
@@ -201,7 +202,8 @@ TEST(EditSession, BoxesSayWhatBecomesOfEachFilesTag) {
             EXPECT_EQ(after.hasV1, c.hasV1After[f]) << f;
             // No file's own title goes to another.
             if (after.hasV1 && session.files()[f].hasV1) {
-                EXPECT_EQ(after.values[I(V1, Field::Title)], session.files()[f].values[I(V1, Field::Title)]);
+                EXPECT_EQ(after.values[I(V1, Field::Title)],
+                          session.files()[f].values[I(V1, Field::Title)]);
             }
         }
     }
