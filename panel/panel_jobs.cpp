@@ -63,14 +63,19 @@ void FinishReading(HWND panel, std::unique_ptr<PanelJob> job) {
     std::vector<FileTags> files;
     std::vector<ItemIdListPtr> items;
     std::wstring unreadable;
+    std::size_t unreadableCount = 0;
     for (std::size_t i = 0; i < job->paths.size(); ++i) {
         if (!job->mp3[i]) continue;
         if (job->failures[i].empty()) {
             files.push_back(std::move(job->tags[i]));
             items.push_back(std::move(job->items[i]));
-        } else {
+        } else if (++unreadableCount <= kMaxListedFailures) {
             unreadable += L"\n" + Utf8ToWide(FileNameOf(job->paths[i]) + ": " + job->failures[i]);
         }
+    }
+    if (unreadableCount > kMaxListedFailures) {
+        const std::size_t more = unreadableCount - kMaxListedFailures;
+        unreadable += L"\n... and " + std::to_wstring(more) + (more == 1 ? L" more file." : L" more files.");
     }
     EnablePanelControls(panel, true);
     if (files.size() == 1 && unreadable.empty()) {

@@ -2,9 +2,11 @@
 // shows other files, and before the folder or the window goes.
 #include <shlobj.h>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
+#include "browse/item_id_list.h"
 #include "model/update_report.h"
 #include "panel/panel.h"
 #include "panel/panel_commands.h"
@@ -95,9 +97,15 @@ Leave Ask(HWND panel, LeaveReason reason) {
 // changes, so this is a refresh asked for as such, never a click.
 bool SameFilesAsShown(const std::vector<ItemIdListPtr>& items) {
     const PanelState& state = ThePanel();
-    if (!state.session || items.size() != state.session->size()) return false;
+    if (!state.session || items.size() != state.items.size()) return false;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (WideToUtf8(PidlToPath(items[i].get())) != state.session->files()[i].path) return false;
+        const ITEMIDLIST* shown = state.items[i].get();
+        const ITEMIDLIST* asked = items[i].get();
+        const UINT bytes = ItemIdListByteCount(shown);
+        if (!shown || !asked || bytes != ItemIdListByteCount(asked) ||
+            std::memcmp(shown, asked, bytes) != 0) {
+            return false;
+        }
     }
     return true;
 }
