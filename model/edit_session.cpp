@@ -189,6 +189,13 @@ FileTags ApplyEdits(const FileTags& before, const SessionEdits& edits) {
         if (action == TagAction::kKeep) continue;
         const bool keeps = action == TagAction::kAdd;
         if (!keeps || !HasTag(before, tag)) EmptyTag(after, tag);
+        if (keeps && !HasTag(before, tag)) {
+            for (std::size_t i = FirstFieldOf(tag); i < EndOfFields(tag); ++i) {
+                if (edits.fields[i].action == FieldAction::kKeep && !edits.newTag[i].empty()) {
+                    after.values[i] = edits.newTag[i];
+                }
+            }
+        }
         HasTag(after, tag) = keeps;
     }
     for (const TagKind tag : {TagKind::V1, TagKind::V2}) {
@@ -349,7 +356,10 @@ TagAction EditSession::ActionOf(TagKind tag, BoxState box) const {
 
 SessionEdits EditSession::EditsFrom(const FieldTexts& now, BoxState v1, BoxState v2) const {
     SessionEdits edits;
-    for (std::size_t i = 0; i < kPanelFieldCount; ++i) edits.fields[i] = EditOf(i, now[i]);
+    for (std::size_t i = 0; i < kPanelFieldCount; ++i) {
+        edits.fields[i] = EditOf(i, now[i]);
+        edits.newTag[i] = shown_[i].same ? shown_[i].text : std::string();
+    }
     edits.v1 = ActionOf(TagKind::V1, v1);
     edits.v2 = ActionOf(TagKind::V2, v2);
     // A checked box over files that all have the tag changes nothing.

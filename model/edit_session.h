@@ -86,6 +86,10 @@ struct SessionEdits {
     std::array<FieldEdit, kPanelFieldCount> fields;
     TagAction v1 = TagAction::kKeep;
     TagAction v2 = TagAction::kKeep;
+    // What a file that gets a new tag (kAdd) holds in the fields the user
+    // left: the text the field shows, which the files that have the tag
+    // share; nothing where they differ.
+    FieldTexts newTag;
     // The copy pressed last. When both halves hold copied fields, the copy
     // pressed first is worked out first, and the last one takes its values
     // from the result, as the buttons moved the texts in the panel.

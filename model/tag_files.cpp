@@ -6,9 +6,23 @@
 
 namespace {
 
+// The member behind a field of the ID3v1 block.
+std::string& V1Member(TID3v1& v1, Field field) {
+    switch (field) {
+        case Field::Title: return v1.title;
+        case Field::Artist: return v1.artist;
+        case Field::Album: return v1.album;
+        case Field::Year: return v1.year;
+        case Field::Comment: return v1.comment;
+        case Field::Track: return v1.track;
+        default: return v1.genre;
+    }
+}
+
 // Writes or cuts off the ID3v1 block. A block whose fields all stay is not
 // rewritten; a file given a new block gets one even with empty fields, as
-// "Update Tag" does for one file.
+// "Update Tag" does for one file. The values went through the engine's
+// rules in ApplyEdits (or are another file's own, for a new block).
 bool UpdateV1(TID3v1& v1, const FileTags& before, const FileTags& after) {
     if (!after.hasV1) {
         if (!before.hasV1) return false;
@@ -18,7 +32,7 @@ bool UpdateV1(TID3v1& v1, const FileTags& before, const FileTags& after) {
     bool changed = !before.hasV1;
     for (std::size_t i = 0; i < kV1FieldTotal; ++i) {
         if (after.values[i] == before.values[i]) continue;
-        SetField(v1, PanelFieldAt(i).field, after.values[i]);
+        V1Member(v1, PanelFieldAt(i).field) = after.values[i];
         changed = true;
     }
     if (changed) v1.Write();

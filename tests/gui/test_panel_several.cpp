@@ -255,7 +255,10 @@ TEST_P(SeveralFilesBoxes, AddRemoveOrLeaveTheTagOfEachFile) {
     if (c.hasV1After[2]) {
         TID3v1 v1(files_.three);
         v1.Read();
-        EXPECT_EQ(v1.title, "");  // a new block: nothing typed, nothing of another file
+        // A new block holds what the panel showed: the album the others
+        // share, no title (theirs differ).
+        EXPECT_EQ(v1.title, "");
+        EXPECT_EQ(v1.album, "Album");
     } else {
         EXPECT_EQ(Read(files_.three), threeBefore);
     }

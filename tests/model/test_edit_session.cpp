@@ -207,6 +207,13 @@ TEST(EditSession, BoxesSayWhatBecomesOfEachFilesTag) {
             }
         }
     }
+    // A new tag holds what the panel shows: the texts the files that have
+    // the tag share, nothing where they differ.
+    const FileTags added =
+        ApplyEdits(session.files()[2], session.EditsFrom(now, BoxState::kChecked, BoxState::kChecked));
+    EXPECT_EQ(added.values[I(V1, Field::Album)], "Album");
+    EXPECT_EQ(added.values[I(V1, Field::Year)], "2001");
+    EXPECT_EQ(added.values[I(V1, Field::Title)], "");
     // A box checked over files that all have the tag changes nothing.
     EXPECT_EQ(session.EditsFrom(now, BoxState::kMixed, BoxState::kChecked).v2, TagAction::kKeep);
 }
