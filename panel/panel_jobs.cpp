@@ -248,7 +248,7 @@ bool StartUpdate(HWND panel) {
             CallUpdateStepHook(index);
             raw->outcomes[index] = WriteFileEdits(raw->paths[index], raw->edits);
         },
-        [panel] { NotifyPanel(panel); });
+        [panel] { NotifyPanel(panel); }, nullptr, kUpdateWriters);
     return true;
 }
 

@@ -42,6 +42,11 @@ struct PanelJob {
 // all are read. Another file or none is shown at once.
 void StartReading(HWND panel, std::vector<ItemIdListPtr> items);
 
+// Files written at the same time in an update. Each in-place write is
+// flushed to the disk, and a flush mostly waits for the disk; several
+// flushes under way together share that wait.
+inline constexpr unsigned kUpdateWriters = 4;
+
 // Writes what the user did to every file of the session. False, after
 // telling the user why, when nothing was started (a value no file can
 // take, or the removal of tags not confirmed).

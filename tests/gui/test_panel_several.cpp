@@ -346,10 +346,14 @@ TEST_F(PanelTest, AFileThatCannotBeWrittenIsNamedAndTheOthersAreUpdated) {
     EXPECT_EQ(Read(files[2]), lockedBefore);
 }
 
-TEST_F(PanelTest, CancelStopsBeforeTheNextFile) {
+TEST_F(PanelTest, CancelStopsBeforeAnyFurtherFile) {
+    // The first two files are written; every writer then waits before its
+    // next file until "Cancel" was pressed; the rest stay as they were.
+    const std::size_t written = 2 + kUpdateWriters;
+    const std::size_t total = written + 3;
     std::vector<std::string> files;
     std::vector<std::string> before;
-    for (int i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < total; ++i) {
         files.push_back(Write("song" + std::to_string(i) + ".mp3",
                               SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
         before.push_back(Read(files.back()));
@@ -357,23 +361,21 @@ TEST_F(PanelTest, CancelStopsBeforeTheNextFile) {
     host.ShowSeveral(files);
     host.SetText(IDC_V2_ALBUM, L"Changed");
 
-    // The worker waits before the third file until "Cancel" was pressed.
     std::mutex mutex;
     std::condition_variable changed;
-    bool atThird = false;
+    std::size_t waiting = 0;
     bool release = false;
     SetUpdateStepHook([&](std::size_t index) {
-        if (index != 2) return;
+        if (index < 2) return;
         std::unique_lock<std::mutex> lock(mutex);
-        atThird = true;
-        changed.notify_all();
+        ++waiting;
         changed.wait(lock, [&] { return release; });
     });
     NewBoxes();
     host.Click(IDC_UPDATE_TAG);
     ASSERT_TRUE(PumpUntil([&] {
         std::lock_guard<std::mutex> lock(mutex);
-        return atThird;
+        return waiting == kUpdateWriters;
     }));
     // The window keeps answering; its progress window is there to cancel.
     PanelJob* job = ThePanel().job.get();
@@ -395,13 +397,14 @@ TEST_F(PanelTest, CancelStopsBeforeTheNextFile) {
 
     const std::vector<CaughtBox> shown = NewBoxes();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              L"Updated the tags of 3 of 5 files. Cancelled: 2 files were left as they were.");
+    EXPECT_EQ(shown[0].text, L"Updated the tags of " + std::to_wstring(written) + L" of " +
+                                 std::to_wstring(total) +
+                                 L" files. Cancelled: 3 files were left as they were.");
     for (std::size_t i = 0; i < files.size(); ++i) {
         TID3v2 v2(files[i]);
         v2.Read();
-        EXPECT_EQ(v2.GetAlbum(), i <= 2 ? "Changed" : "V2 Album") << i;
-        if (i > 2) {
+        EXPECT_EQ(v2.GetAlbum(), i < written ? "Changed" : "V2 Album") << i;
+        if (i >= written) {
             EXPECT_EQ(Read(files[i]), before[i]);
         }
     }

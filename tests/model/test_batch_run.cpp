@@ -55,6 +55,18 @@ TEST(BatchRun, CancelStopsBeforeTheNextStep) {
     EXPECT_EQ(run->done(), 3u);
 }
 
+TEST(BatchRun, SeveralWorkersRunEachStepOnce) {
+    std::vector<std::atomic<int>> runs(300);
+    std::atomic<int> notices{0};
+    const auto run = BatchRun::Start(
+        runs.size(), [&](std::size_t index) { ++runs[index]; }, [&] { ++notices; }, nullptr, 4);
+    run->Wait();
+    ASSERT_TRUE(run->finished());
+    EXPECT_EQ(run->done(), runs.size());
+    for (const std::atomic<int>& count : runs) EXPECT_EQ(count, 1);
+    EXPECT_GE(notices, 2);
+}
+
 namespace {
 
 FileOutcome Updated() {
