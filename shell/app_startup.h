@@ -9,6 +9,10 @@
 // tells which registration failed.
 const wchar_t* RegisterAppClasses(HINSTANCE instance);
 
+// The main window's keyboard shortcuts (Ctrl+S: "Update Tag"): true when
+// `message` was one and has been handled.
+bool TranslateAppKeys(MSG& message);
+
 // Runs the message loop until the quit request; returns its exit code.
 int RunMessageLoop();
 

@@ -6,7 +6,9 @@
 #include "browse/folder_tree.h"
 #include "browse/shell_context_menu.h"
 #include "browse/shell_memory.h"
+#include "panel/panel.h"
 #include "shell/app_messages.h"
+#include "shell/list_selection.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -35,13 +37,29 @@ void OnTreeSelectionChanged(FileList& files, const NMTREEVIEWW& change) {
     files.FillFileList(reinterpret_cast<PCIDLIST_ABSOLUTE>(change.itemNew.lParam));
 }
 
-// A row that the user selects goes to the panel; a row whose selection
-// only moves with it (a sort) is the file the panel already has.
-void OnListItemChanged(const ShellState& shell, const NMLISTVIEW& change) {
-    if ((change.uChanged & LVIF_STATE) && (change.uNewState & LVIS_SELECTED) && change.iItem >= 0 &&
+// The files the user selects go to the panel, once a burst of changes is
+// over; a selection that only moves with its rows (a sort) is the files
+// the panel already has. One row (iItem) or all rows (-1) changed.
+void OnListItemChanged(HWND main, const ShellState& shell, const NMLISTVIEW& change) {
+    if ((change.uChanged & LVIF_STATE) && ((change.uOldState ^ change.uNewState) & LVIS_SELECTED) &&
         !shell.files->movingSelection()) {
-        PostShowFile(shell.panel, shell.files->ItemAt(change.iItem));
+        NoteListSelectionChanged(main);
     }
+}
+
+// An owner-data list tells of a range of rows (Shift+click) at once.
+void OnListRangeChanged(HWND main, const ShellState& shell, const NMLVODSTATECHANGE& change) {
+    if (((change.uOldState ^ change.uNewState) & LVIS_SELECTED) &&
+        !shell.files->movingSelection()) {
+        NoteListSelectionChanged(main);
+    }
+}
+
+// Another folder: edits the panel holds are written, dropped or kept as
+// the user answers; kept, the tree's selection stays (TRUE vetoes it).
+LRESULT OnTreeSelectionChanging(const ShellState& shell) {
+    if (shell.destroying || !shell.panel) return FALSE;
+    return PanelMayLeave(shell.panel, LeaveReason::kOtherFolder) ? FALSE : TRUE;
 }
 
 void TreeContextMenu(HWND main, HWND tree, POINT point) {
@@ -90,11 +108,19 @@ LRESULT HandleMainNotify(HWND main, NMHDR& header) {
     case TVN_ITEMEXPANDINGW:
         OnTreeItemExpanding(main, shell.tree, treeChange);
         break;
+    case TVN_SELCHANGINGW:
+        if (header.hwndFrom == shell.tree) return OnTreeSelectionChanging(shell);
+        break;
     case TVN_SELCHANGEDW:
         if (shell.files) OnTreeSelectionChanged(*shell.files, treeChange);
         break;
     case LVN_ITEMCHANGED:
-        if (fromList) OnListItemChanged(shell, listChange);
+        if (fromList) OnListItemChanged(main, shell, listChange);
+        break;
+    case LVN_ODSTATECHANGED:
+        if (fromList) {
+            OnListRangeChanged(main, shell, reinterpret_cast<const NMLVODSTATECHANGE&>(header));
+        }
         break;
     case LVN_GETDISPINFOW:
         if (fromList) shell.files->OnGetDispInfo(reinterpret_cast<NMLVDISPINFOW&>(header));

@@ -6,8 +6,11 @@
 
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
+#include "panel/panel.h"
+#include "panel/panel_ids.h"
 #include "quendra_version.h"
 #include "shell/app_messages.h"
+#include "shell/list_selection.h"
 #include "shell/main_layout.h"
 #include "shell/main_notify.h"
 #include "shell/pane_proc.h"
@@ -42,8 +45,9 @@ constexpr wchar_t kAboutText[] =
 constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
                              TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_TRACKSELECT;
 // The rows live in the file list's model, not in the control (LVS_OWNERDATA).
-constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
-                             LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
+// Several rows can be selected: the panel edits the files together.
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS |
+                             LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
 constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP;
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -158,10 +162,26 @@ void OnSize(HWND main, int width, int height) {
                                  list.bottom - list.top, statusHeight));
 }
 
+// Ctrl+S: "Update Tag", when the panel has it to offer.
+void UpdateTagFromKeyboard() {
+    const HWND panel = Shell().panel;
+    const HWND button = panel ? GetDlgItem(panel, IDC_UPDATE_TAG) : nullptr;
+    if (button && IsWindowEnabled(button)) SendMessageW(panel, WM_COMMAND, IDC_UPDATE_TAG, 0);
+}
+
+// Edits the panel holds are written, dropped or kept before the window goes.
+bool MayClose(LeaveReason reason) {
+    const HWND panel = Shell().panel;
+    return !panel || PanelMayLeave(panel, reason);
+}
+
 void OnCommand(HWND main, int command) {
     switch (command) {
     case IDM_EXIT:
-        PostQuitMessage(0);
+        if (MayClose(LeaveReason::kExit)) PostQuitMessage(0);
+        break;
+    case IDM_UPDATE_TAG:
+        UpdateTagFromKeyboard();
         break;
     case IDM_HELP:
         MessageBoxW(main, kHelpText, kHelpCaption, MB_OK);
@@ -210,7 +230,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam));
         return 0;
+    case WM_CLOSE:
+        if (!MayClose(LeaveReason::kClose)) return 0;
+        break;
     case WM_DESTROY:
+        Shell().destroying = true;
         PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
@@ -226,6 +250,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return HandleMainNotify(window, *reinterpret_cast<NMHDR*>(lParam));
     case PM_FILELISTWORK:
         if (Shell().files) Shell().files->OnWorkDone();
+        return 0;
+    case PM_LISTSELECTION:
+        ReportListSelection();
         return 0;
     default:
         break;

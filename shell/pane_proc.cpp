@@ -32,7 +32,16 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
         if (id == kListPane) SelectFirstRowIfNoneFocused(pane);
         shell.lastFocusedPane = id;
         break;
+    case WM_KEYDOWN:
+        // Ctrl+A in the list selects every file.
+        if (id == kListPane && wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && shell.files) {
+            shell.files->SelectAll();
+            return 0;
+        }
+        break;
     case WM_CHAR:
+        // The character Ctrl+A makes is not a name to look for.
+        if (id == kListPane && wParam == 1) return 0;
         if (wParam == VK_TAB) {
             SetFocus(GetDlgItem(GetParent(pane), (id + 1) % kFocusCycleLength));
             return 0;

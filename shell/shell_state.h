@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "browse/file_list.h"
+#include "shell/list_selection.h"
 
 struct ShellState {
     HINSTANCE instance = nullptr;
@@ -20,6 +21,8 @@ struct ShellState {
     WNDPROC oldPaneProcs[3] = {};  // indexed by pane identifier 0..2
     int lastFocusedPane = 0;
     bool firstLayout = true;
+    HandedSelection handed;   // what the panel was handed of the list's selection
+    bool destroying = false;  // the window is going: nothing more is asked
 };
 
 ShellState& Shell();

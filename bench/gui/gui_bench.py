@@ -31,6 +31,42 @@ def make_folder(prefix, count):
     return "C:\\quendra-bench\\files-%d" % count
 
 
+# A small ID3v2.3 tag (room to spare), the audio and an ID3v1 block: the
+# files of the scenarios that edit tags.
+def _frame(frame_id, text):
+    data = b"\x00" + text.encode("latin-1")
+    return frame_id.encode() + len(data).to_bytes(4, "big") + b"\x00\x00" + data
+
+
+def tagged_file(n):
+    frames = (_frame("TIT2", "Track %d" % n) + _frame("TPE1", "Artist") +
+              _frame("TALB", "Album") + _frame("TRCK", str(n % 100 + 1)) +
+              _frame("TCON", "Rock") + _frame("TYER", "2006"))
+    body = frames + b"\x00" * 512
+    size = bytes([(len(body) >> 21) & 0x7F, (len(body) >> 14) & 0x7F,
+                  (len(body) >> 7) & 0x7F, len(body) & 0x7F])
+    block = bytearray(128)
+    block[0:3] = b"TAG"
+    block[3:3 + len("Track %d" % n)] = ("Track %d" % n).encode()
+    block[127] = 17
+    return b"ID3\x03\x00\x00" + size + body + b"\xff\xfb\x90\x64" * 1024 + bytes(block)
+
+
+def make_tagged_folder(prefix, count):
+    """C:\\quendra-bench\\tagged-N holding N tagged .mp3 files, written afresh
+    for every run (an update changes them)."""
+    folder = os.path.join(prefix, "drive_c", "quendra-bench", "tagged-%d" % count)
+    os.makedirs(folder, exist_ok=True)
+    for n in range(1, count + 1):
+        with open(os.path.join(folder, "track%05d.mp3" % n), "wb") as f:
+            f.write(tagged_file(n))
+    os.sync()
+    return "C:\\quendra-bench\\tagged-%d" % count
+
+
+TAGGED_SCENARIOS = ("show-several", "update-several")
+
+
 def run_once(exe, scenario, folder, count, timeout):
     command = ["wine", exe, "--scenario", scenario, "--folder", folder,
                "--expect", str(count), "--timeout", str(timeout)]
@@ -62,7 +98,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("--exe", required=True, help="list_bench.exe")
     parser.add_argument("--prefix", required=True, help="the Wine prefix")
-    parser.add_argument("--scenario", default="select", help="select or sort")
+    parser.add_argument("--scenario", default="select",
+                        help="select, sort, show-several or update-several")
     parser.add_argument("--sizes", default="1000,5000,50000")
     parser.add_argument("--trials", type=int, default=3)
     parser.add_argument("--timeout", type=float, default=600,
@@ -72,9 +109,12 @@ def main():
 
     rows = []
     for count in (int(s) for s in args.sizes.split(",")):
-        folder = make_folder(args.prefix, count)
+        tagged = args.scenario in TAGGED_SCENARIOS
+        folder = None if tagged else make_folder(args.prefix, count)
         runs = []
         for _ in range(args.trials):
+            if tagged:
+                folder = make_tagged_folder(args.prefix, count)
             run = run_once(args.exe, args.scenario, folder, count, args.timeout)
             runs.append(run)
             print("  %d files: %s" % (count, run), file=sys.stderr, flush=True)

@@ -11,7 +11,11 @@
 // set before the action (the empty program) and its peak afterwards.
 //
 // Scenarios: "select" selects a folder of N files in the tree; "sort" shows
-// such a folder, then clicks the header of the name column.
+// such a folder, then clicks the header of the name column. On a folder of
+// N tagged MP3 files: "show-several" selects every file (Ctrl+A) and is done
+// when the panel shows their common values; "update-several" then types an
+// album and presses "Update Tag", and is done when every file is written
+// and the message at the end appears (which it closes).
 //
 // Usage: list_bench.exe --scenario select|sort --folder C:\path --expect N
 //                       [--timeout SECONDS]
@@ -35,6 +39,9 @@
 #include "browse/folder_tree.h"
 #include "browse/item_id_list.h"
 #include "browse/shell_memory.h"
+#include "panel/panel_fields.h"
+#include "panel/panel_ids.h"
+#include "panel/panel_state.h"
 #include "shell/app_startup.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
@@ -208,6 +215,51 @@ void ClickHeader(int column) {
     PostMessageW(header, WM_LBUTTONUP, 0, at);
 }
 
+// Closes the message boxes the program shows (the one at the end of an
+// update) and notes that one was shown.
+class MessageBoxCloser {
+  public:
+    MessageBoxCloser() {
+        shown_ = false;
+        hook_ = SetWindowsHookExW(WH_CBT, &Hook, nullptr, GetCurrentThreadId());
+    }
+    ~MessageBoxCloser() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    MessageBoxCloser(const MessageBoxCloser&) = delete;
+    MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+    static bool shown() { return shown_; }
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            wchar_t name[16] = {};
+            GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16);
+            if (std::wstring(name) == L"#32770") {
+                shown_ = true;
+                PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline bool shown_ = false;
+    HHOOK hook_ = nullptr;
+};
+
+bool PanelShowsAll(const Options& options) {
+    const PanelState& panel = ThePanel();
+    return !panel.job && panel.session &&
+           panel.session->size() == static_cast<std::size_t>(options.expect);
+}
+
+bool SelectAllAndWait(const Options& options) {
+    if (!ShowFolderAndWait(options)) return false;
+    Shell().files->SelectAll();
+    PumpUntil([&] { return PanelShowsAll(options); });
+    SetControlText(Shell().panel, IDC_V2_ALBUM, L"Benchmark album");
+    return true;
+}
+
 const Scenario kScenarios[] = {
     {L"select",
      [](const Options& options) {
@@ -224,6 +276,10 @@ const Scenario kScenarios[] = {
      [](const Options&) {
          return Shell().files->shownOrderColumn() == 0 && !Shell().files->busy();
      }},
+    {L"show-several", ShowFolderAndWait, [] { Shell().files->SelectAll(); }, PanelShowsAll},
+    {L"update-several", SelectAllAndWait,
+     [] { PostMessageW(GetDlgItem(Shell().panel, IDC_UPDATE_TAG), BM_CLICK, 0, 0); },
+     [](const Options&) { return MessageBoxCloser::shown(); }},
 };
 
 const Scenario* FindScenario(const std::wstring& name) {
@@ -253,6 +309,7 @@ int Run(const Options& options, const Scenario& scenario) {
     UpdateWindow(main);
     PumpPending();
 
+    const MessageBoxCloser closer;
     const PROCESS_MEMORY_COUNTERS empty = Memory();
     AnswerWatch watch(main, options.timeout);
     const double started = Now();

@@ -125,6 +125,19 @@ inline int ListIcon(HWND list, int row) {
     return item.iImage;
 }
 
+// Selects one row as a click does in a list that allows several: the
+// other rows lose their selection, the row gains the selection and the
+// focus.
+inline void SelectOnlyRow(HWND list, int row) {
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&state));
+}
+
 // Pumps until the list has every row of its folder and no sort waits.
 inline bool WaitForList() {
     return PumpUntil([] { return !Shell().files->busy(); }, 3000);

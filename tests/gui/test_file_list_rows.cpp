@@ -41,11 +41,7 @@ HTREEITEM ShowFolder(const MainWindow& window, const fs::path& folder) {
 }
 
 void SelectRow(HWND list, int row) {
-    LVITEMW state = {};
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&state));
+    gui_test::SelectOnlyRow(list, row);
 }
 
 int SelectedRow(HWND list) {
@@ -316,6 +312,66 @@ TEST_P(FileListSort, ByColumnBothWaysKeepingTheSelectedFile) {
     SelectRow(list, other);
     ASSERT_TRUE(gui_test::PumpUntil([&] { return capture.paths().size() == 2; }));
     EXPECT_EQ(fs::path(capture.paths()[1]), fs::path(after[other].path));
+}
+
+namespace {
+
+// The names of the selected rows, in the order shown.
+std::vector<std::wstring> SelectedNames(HWND list) {
+    const std::vector<ListRow> rows = gui_test::ListRows(list);
+    std::vector<std::wstring> names;
+    for (int view = -1;;) {
+        view = static_cast<int>(
+            SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(view), LVNI_SELECTED));
+        if (view < 0) break;
+        names.push_back(gui_test::FileNameOf(rows[static_cast<std::size_t>(view)].path));
+    }
+    return names;
+}
+
+void ClickRow(HWND list, int row, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    RECT rect = {};
+    rect.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM(rect.left + 4, (rect.top + rect.bottom) / 2);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON | (shift ? MK_SHIFT : 0), at);
+    SendMessageW(list, WM_LBUTTONUP, shift ? MK_SHIFT : 0, at);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+}  // namespace
+
+// Shift+click selects a range (an owner-data list tells of it at once);
+// sorting keeps every selected file selected, and hands the panel nothing.
+TEST_F(FileListSort, ARangeOfRowsIsHandedOnceAndKeptAcrossASort) {
+    const MainWindow window(900, 600, gui_test::Focus::kNotTaken);
+    ShowFolder(window, folder_.path());
+    const HWND list = window.list();
+    ClickHeader(list, 0);
+    ASSERT_TRUE(gui_test::WaitForList());
+    ClickRow(list, 1, false);
+    ClickRow(list, 3, true);
+    gui_test::PumpPending();
+    const std::vector<std::wstring> range = {L"Track 1.txt", L"track 9.mp3", L"track 10.mp3"};
+    EXPECT_EQ(SelectedNames(list), range);
+    // The panel was handed these three files.
+    std::vector<std::size_t> handed = Shell().handed.rows;
+    std::vector<std::size_t> selected = Shell().files->SelectedRows();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(handed, selected);
+
+    ClickHeader(list, 0);  // descending
+    ASSERT_TRUE(gui_test::WaitForList());
+    EXPECT_EQ(SelectedNames(list),
+              (std::vector<std::wstring>{L"track 10.mp3", L"track 9.mp3", L"Track 1.txt"}));
+    MSG report = {};
+    EXPECT_FALSE(PeekMessageW(&report, window.get(), PM_LISTSELECTION, PM_LISTSELECTION, PM_NOREMOVE));
+    EXPECT_EQ(Shell().handed.rows, handed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
