@@ -14,6 +14,9 @@ enum AppMessage : UINT {
     // Posted to the main window by the file list's worker threads when rows
     // of a folder or a sorted order wait to be taken. No parameters.
     PM_FILELISTWORK = WM_USER + 2,
+    // Posted to the main window by the folder tree's worker threads when
+    // subfolders of an expanded folder wait to be inserted. No parameters.
+    PM_FOLDERTREEWORK = WM_USER + 3,
 };
 
 // Control identifiers of the main window's panes.

@@ -76,6 +76,7 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
     shell.tree = CreatePane(main, instance, WC_TREEVIEWW, L"tree view", kTreeStyle, kTreePane);
     SetupTreeImages(shell.tree);
     InsertTreeRoot(shell.tree);
+    shell.folders = std::make_unique<FolderTree>(shell.tree, main, main, PM_FOLDERTREEWORK);
 
     shell.list = CreatePane(main, instance, WC_LISTVIEWW, L"List View", kListStyle, kListPane);
     SendMessageW(shell.list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kListExtendedStyle);
@@ -226,6 +227,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return HandleMainNotify(window, *reinterpret_cast<NMHDR*>(lParam));
     case PM_FILELISTWORK:
         if (Shell().files) Shell().files->OnWorkDone();
+        return 0;
+    case PM_FOLDERTREEWORK:
+        if (Shell().folders) Shell().folders->OnWorkDone();
         return 0;
     default:
         break;
