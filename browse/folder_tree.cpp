@@ -81,7 +81,11 @@ PCIDLIST_ABSOLUTE TreeItemFolder(HWND tree, HTREEITEM item) {
 }
 
 FolderTree::FolderTree(HWND tree, HWND owner, HWND window, UINT message)
-    : tree_(tree), owner_(owner), window_(window), message_(message) {}
+    : tree_(tree),
+      owner_(owner),
+      window_(window),
+      message_(message),
+      icons_(tree, window, message) {}
 
 FolderTree::~FolderTree() {
     for (Expansion& expansion : expansions_) expansion.worker->Cancel();
@@ -90,8 +94,7 @@ FolderTree::~FolderTree() {
 void FolderTree::ExpandTreeItem(PCIDLIST_ABSOLUTE folder, HTREEITEM item) {
     if (Find(item)) return;  // its subfolders are on their way
     // Each expansion asks the shell afresh.
-    parent_.reset();
-    parentKey_.clear();
+    ForgetParent();
     std::shared_ptr<FolderExpansion> worker =
         FolderExpansion::Start(folder, owner_, window_, message_, timing_);
     if (!worker) return;
@@ -113,6 +116,9 @@ void FolderTree::OnItemCollapsed(HTREEITEM item) {
 
 void FolderTree::OnItemDeleted(HTREEITEM item) {
     Remove(item, true);
+    icons_.OnItemDeleted(item);
+    // The folder of the items drawn last may be going too.
+    ForgetParent();
 }
 
 void FolderTree::OnSelectionChanged(HTREEITEM selected) {
@@ -131,13 +137,13 @@ void FolderTree::OnGetDispInfo(NMTVDISPINFOW& request) {
     const auto list = reinterpret_cast<PCIDLIST_ABSOLUTE>(item.lParam);
     if (!list) return;  // the root is inserted with its answers
     if (item.mask & TVIF_CHILDREN) item.cChildren = HasSubfolders(list) ? 1 : 0;
-    if (item.mask & TVIF_IMAGE) item.iImage = SystemIconIndex(SHGFI_SMALLICON, list);
-    if (item.mask & TVIF_SELECTEDIMAGE) item.iSelectedImage = SystemIconIndex(SHGFI_OPENICON, list);
+    if (item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) icons_.Answer(item, list);
     // The tree keeps the answers: each is asked once per item.
     item.mask |= TVIF_DI_SETITEM;
 }
 
 void FolderTree::OnWorkDone() {
+    icons_.OnWorkDone();
     std::vector<HTREEITEM> items;
     for (const Expansion& expansion : expansions_) items.push_back(expansion.item);
     for (const HTREEITEM item : items) TakeFound(item, true);
@@ -236,6 +242,11 @@ bool FolderTree::IsInside(HTREEITEM item, HTREEITEM folder) const {
         if (at == folder) return true;
     }
     return false;
+}
+
+void FolderTree::ForgetParent() {
+    parent_.reset();
+    parentKey_.clear();
 }
 
 bool FolderTree::HasSubfolders(PCIDLIST_ABSOLUTE item) {

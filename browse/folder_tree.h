@@ -7,9 +7,9 @@
 // within a moment is shown whole at once; a larger or slower one shows its
 // subfolders as they arrive, until it is collapsed or another folder
 // outside it is selected, which cancels it. Items are inserted without
-// asking the shell about each: the icons of plain folders are known, the
-// other icons and every expand button are asked for when the item is
-// drawn, and the tree keeps the answers.
+// asking the shell about each: the icons of plain folders are known, every
+// expand button is asked for when the item is drawn, the other icons are
+// looked up on a worker then, and the tree keeps the answers.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +23,7 @@
 
 #include "browse/folder_expansion.h"
 #include "browse/shell_memory.h"
+#include "browse/tree_icons.h"
 
 // Attaches the shell's small system image list to the tree.
 void SetupTreeImages(HWND tree);
@@ -68,8 +69,9 @@ class FolderTree {
     // Inserts what the workers found.
     void OnWorkDone();
 
-    // True while an expansion has subfolders still to show.
-    bool busy() const { return !expansions_.empty(); }
+    // True while an expansion has subfolders still to show or icons are
+    // being looked up.
+    bool busy() const { return !expansions_.empty() || icons_.busy(); }
 
     // How long the window and the workers wait for each other.
     void SetTiming(const ExpansionTiming& timing) { timing_ = timing; }
@@ -97,6 +99,7 @@ class FolderTree {
     void ForgetChildren(HTREEITEM item);
     bool IsInside(HTREEITEM item, HTREEITEM folder) const;
     bool HasSubfolders(PCIDLIST_ABSOLUTE item);
+    void ForgetParent();
 
     HWND tree_;
     HWND owner_;
@@ -104,6 +107,7 @@ class FolderTree {
     UINT message_;
     ExpansionTiming timing_;
     std::vector<Expansion> expansions_;
+    TreeIcons icons_;
     // The parent folder last asked about its items, and its list's bytes.
     ComPtr<IShellFolder> parent_;
     std::string parentKey_;

@@ -263,8 +263,11 @@ const Scenario kScenarios[] = {
          // it in its loop.
          PostMessageW(Shell().tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(gFolderItem));
      },
-     // The desktop, the folder and its children: counted without a walk.
-     [](const Options& options) { return TreeCount() >= options.expect + 2; },
+     // The desktop, the folder and its children, counted without a walk;
+     // nothing left to insert or to look up.
+     [](const Options& options) {
+         return TreeCount() >= options.expect + 2 && !Shell().folders->busy();
+     },
      [] { return TreeChildCount(gFolderItem); }, TreePane},
 };
 

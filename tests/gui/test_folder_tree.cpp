@@ -99,6 +99,14 @@ bool ExpandAndWait(HWND tree, HTREEITEM item) {
     return gui_test::PumpUntil([] { return !Shell().folders->busy(); }, 3000);
 }
 
+// The children as the tree shows them once the answers asked for while
+// drawing them (icons looked up on a worker) have come.
+std::vector<TreeEntry> ShownChildren(HWND tree, HTREEITEM item) {
+    TreeChildren(tree, item);  // asks, as drawing them does
+    EXPECT_TRUE(gui_test::PumpUntil([] { return !Shell().folders->busy(); }, 3000));
+    return TreeChildren(tree, item);
+}
+
 // Waits until no worker of the tree or the list runs and nothing they
 // posted waits.
 bool WaitForWorkers() {
@@ -156,9 +164,12 @@ bool PumpUntilFirstChild(HWND tree, HTREEITEM item) {
 }
 
 // The window does not wait for the worker, the worker hands over each
-// subfolder as it finds it, and the window inserts a few at a time: an
-// expansion that goes on while a test acts.
+// subfolder as it finds it, and the window inserts a hundred or so at a
+// time: an expansion that goes on while a test acts.
 constexpr ExpansionTiming kEverythingAtOnce{0, 0, 0, 0};
+// The same, but the worker hands over the whole folder at once: the window
+// has most of it still to insert.
+constexpr ExpansionTiming kWholeFolderFewAtATime{0, 60000, 0, 0};
 
 bool InLogicalOrder(const std::vector<std::wstring>& names) {
     return std::is_sorted(names.begin(), names.end(), [](const auto& a, const auto& b) {
@@ -286,7 +297,7 @@ TEST_P(FolderTreeShows, EverySubfolderAsTheShellGivesIt) {
     ASSERT_TRUE(ExpandAndWait(tree, item));
     const std::vector<ShellAnswer> expected =
         AskTheShell(list.get(), GetParam().place == Place::kFolderOnDisk);
-    const std::vector<TreeEntry> shown = TreeChildren(tree, item);
+    const std::vector<TreeEntry> shown = ShownChildren(tree, item);
     ASSERT_FALSE(expected.empty());
     ASSERT_EQ(shown.size(), expected.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
@@ -409,22 +420,16 @@ TEST_F(FolderTreeOnDisk, FreesEveryItemIdList) {
     static gui_test::LiveBlocks spy;
     ASSERT_EQ(CoRegisterMallocSpy(&spy), S_OK);
 
-    // Expanded and collapsed, a subfolder expanded too; then an expansion
-    // cancelled by a selection elsewhere before anything showed.
+    // Expanded, drawn and collapsed, a subfolder expanded too.
     const auto round = [&] {
         ASSERT_TRUE(ExpandAndWait(tree, top));
+        ShownChildren(tree, top);
         const HTREEITEM albums = Child(tree, top, L"albums");
         ASSERT_TRUE(albums);
         ASSERT_TRUE(ExpandAndWait(tree, albums));
         PressOn(tree, top, VK_LEFT);
-        ASSERT_TRUE(TreeChildren(tree, top).empty());
-        Shell().folders->SetTiming(kEverythingAtOnce);
-        SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(top));
-        SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
-                     reinterpret_cast<LPARAM>(gui_test::TreeNext(tree, nullptr, TVGN_ROOT)));
-        Shell().folders->SetTiming(ExpansionTiming{});
+        ASSERT_FALSE(HasChild(tree, top));
         ASSERT_TRUE(WaitForWorkers());
-        ASSERT_TRUE(TreeChildren(tree, top).empty());
     };
     round();  // what the shell keeps once is kept by now
     const std::size_t alive = spy.live();
@@ -453,11 +458,13 @@ class FolderTreeLong : public ::testing::Test {
     fs::path top_;
 };
 
-// When the user ends an expansion whose subfolders are still arriving.
+// When the user ends an expansion whose subfolders are still arriving: the
+// tree shows none of them and every item-ID list found is freed.
 struct CancelCase {
     const char* name;
     bool afterFirstItems;  // false: before any subfolder showed
     bool byCollapsing;     // false: by selecting a folder outside it
+    ExpansionTiming timing;
 };
 
 class FolderTreeCancel : public FolderTreeLong, public ::testing::WithParamInterface<CancelCase> {};
@@ -467,24 +474,39 @@ TEST_P(FolderTreeCancel, LeavesNoStrayItemAndExpandsAfreshLater) {
     const HWND tree = window.tree();
     const HTREEITEM top = gui_test::InsertFolderAtTop(tree, top_.wstring());
     ASSERT_TRUE(top);
+    const auto selectRoot = [&] {
+        SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
+                     reinterpret_cast<LPARAM>(gui_test::TreeNext(tree, nullptr, TVGN_ROOT)));
+    };
+    static gui_test::LiveBlocks spy;
+    ASSERT_EQ(CoRegisterMallocSpy(&spy), S_OK);
+    // Once expanded and collapsed: what the shell keeps once is kept by now.
+    ASSERT_TRUE(ExpandAndWait(tree, top));
+    PressOn(tree, top, VK_LEFT);
+    selectRoot();
+    ASSERT_TRUE(WaitForWorkers());
+    const std::size_t alive = spy.live();
 
-    Shell().folders->SetTiming(kEverythingAtOnce);
+    Shell().folders->SetTiming(GetParam().timing);
     SendMessageW(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(top));
     if (GetParam().afterFirstItems) {
         ASSERT_TRUE(PumpUntilFirstChild(tree, top));
     }
+    // Selecting the folder itself goes on with its expansion.
+    SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(top));
     ASSERT_TRUE(Shell().folders->busy()) << "the expansion is still going";
     if (GetParam().byCollapsing) {
         PressOn(tree, top, VK_LEFT);
-    } else {
-        SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET,
-                     reinterpret_cast<LPARAM>(gui_test::TreeNext(tree, nullptr, TVGN_ROOT)));
     }
+    selectRoot();
     ASSERT_TRUE(WaitForWorkers());
     EXPECT_FALSE(HasChild(tree, top));
     const TreeEntry entry = gui_test::TreeEntryOf(tree, top);
     EXPECT_EQ(entry.state & TVIS_EXPANDED, 0u);
     EXPECT_EQ(entry.children, 1);
+    // Every list found, inserted or not, is freed.
+    EXPECT_EQ(spy.live(), alive);
+    CoRevokeMallocSpy();
 
     // The next expansion shows every subfolder once, in order.
     Shell().folders->SetTiming(ExpansionTiming{});
@@ -498,9 +520,10 @@ TEST_P(FolderTreeCancel, LeavesNoStrayItemAndExpandsAfreshLater) {
 }
 
 const CancelCase kCancelCases[] = {
-    {"SelectElsewhereAtOnce", false, false},
-    {"SelectElsewhereAfterFirstItems", true, false},
-    {"CollapseAfterFirstItems", true, true},
+    {"SelectElsewhereAtOnce", false, false, kEverythingAtOnce},
+    {"SelectElsewhereWhileArriving", true, false, kEverythingAtOnce},
+    {"CollapseWhileArriving", true, true, kEverythingAtOnce},
+    {"CollapseWhileInserting", true, true, kWholeFolderFewAtATime},
 };
 
 INSTANTIATE_TEST_SUITE_P(Moments, FolderTreeCancel, ::testing::ValuesIn(kCancelCases),
