@@ -37,8 +37,12 @@ bool IsPlainFolder(IShellFolder* folder, PCUITEMID_CHILD child) {
 // drives) in the shell's own order, which is part of what they show.
 bool ShownByName(PCIDLIST_ABSOLUTE folder) {
     if (!folder || folder->mkid.cb == 0) return false;  // the desktop
-    wchar_t path[MAX_PATH] = {};
-    return SHGetPathFromIDListW(folder, path) != FALSE;
+    ComPtr<IShellFolder> parent;
+    PCUITEMID_CHILD last = nullptr;
+    if (FAILED(SHBindToParent(folder, IID_IShellFolder, parent.putVoid(), &last))) return false;
+    SFGAOF attributes = SFGAO_FILESYSTEM;
+    if (FAILED(parent->GetAttributesOf(1, &last, &attributes))) return false;
+    return (attributes & SFGAO_FILESYSTEM) != 0;
 }
 
 // The icons of every plain folder, asked about the first one found.
