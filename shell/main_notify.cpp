@@ -11,8 +11,8 @@
 
 namespace {
 
-void OnTreeItemDeleted(FolderTree& folders, const NMTREEVIEWW& change) {
-    folders.OnItemDeleted(change.itemOld.hItem);
+void OnTreeItemDeleted(FolderTree* folders, const NMTREEVIEWW& change) {
+    if (folders) folders->OnItemDeleted(change.itemOld.hItem);
     CoTaskMemFree(reinterpret_cast<void*>(change.itemOld.lParam));
 }
 
@@ -81,7 +81,7 @@ LRESULT HandleMainNotify(HWND main, NMHDR& header) {
     const bool fromTree = header.hwndFrom == shell.tree && shell.folders;
     switch (header.code) {
     case TVN_DELETEITEMW:
-        if (fromTree) OnTreeItemDeleted(*shell.folders, treeChange);
+        if (header.hwndFrom == shell.tree) OnTreeItemDeleted(shell.folders.get(), treeChange);
         break;
     case TVN_ITEMEXPANDEDW:
         if (fromTree) OnTreeItemExpanded(*shell.folders, treeChange);
