@@ -27,6 +27,9 @@ enum AppMessage : UINT {
     // Posted by the main window to itself when the list's selection
     // changed: one message for a burst of changes. No parameters.
     PM_LISTSELECTION = WM_USER + 5,
+    // Posted to the main window by the folder tree's worker threads when
+    // subfolders of an expanded folder wait to be inserted. No parameters.
+    PM_FOLDERTREEWORK = WM_USER + 6,
 };
 
 // The files of PM_SHOWFILES: absolute item-ID lists, in the list's order.

@@ -13,23 +13,21 @@
 
 namespace {
 
-void OnTreeItemDeleted(const NMTREEVIEWW& change) {
+void OnTreeItemDeleted(FolderTree* folders, const NMTREEVIEWW& change) {
+    if (folders) folders->OnItemDeleted(change.itemOld.hItem);
     CoTaskMemFree(reinterpret_cast<void*>(change.itemOld.lParam));
 }
 
 // Collapsing discards the children, so that the next expansion shows the
 // folder as it is then.
-void OnTreeItemExpanded(HWND tree, const NMTREEVIEWW& change) {
-    if (change.action & TVE_COLLAPSE) {
-        SendMessageW(tree, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET,
-                     reinterpret_cast<LPARAM>(change.itemNew.hItem));
-    }
+void OnTreeItemExpanded(FolderTree& folders, const NMTREEVIEWW& change) {
+    if (change.action & TVE_COLLAPSE) folders.OnItemCollapsed(change.itemNew.hItem);
 }
 
-void OnTreeItemExpanding(HWND main, HWND tree, const NMTREEVIEWW& change) {
+void OnTreeItemExpanding(FolderTree& folders, const NMTREEVIEWW& change) {
     if (change.action & TVE_EXPAND) {
-        ExpandTreeItem(main, tree, reinterpret_cast<PCIDLIST_ABSOLUTE>(change.itemNew.lParam),
-                       change.itemNew.hItem);
+        folders.ExpandTreeItem(reinterpret_cast<PCIDLIST_ABSOLUTE>(change.itemNew.lParam),
+                               change.itemNew.hItem);
     }
 }
 
@@ -98,20 +96,25 @@ LRESULT HandleMainNotify(HWND main, NMHDR& header) {
     const auto& treeChange = reinterpret_cast<const NMTREEVIEWW&>(header);
     const auto& listChange = reinterpret_cast<const NMLISTVIEW&>(header);
     const bool fromList = header.hwndFrom == shell.list && shell.files;
+    const bool fromTree = header.hwndFrom == shell.tree && shell.folders;
     switch (header.code) {
     case TVN_DELETEITEMW:
-        if (header.hwndFrom == shell.tree) OnTreeItemDeleted(treeChange);
+        if (header.hwndFrom == shell.tree) OnTreeItemDeleted(shell.folders.get(), treeChange);
         break;
     case TVN_ITEMEXPANDEDW:
-        OnTreeItemExpanded(shell.tree, treeChange);
+        if (fromTree) OnTreeItemExpanded(*shell.folders, treeChange);
         break;
     case TVN_ITEMEXPANDINGW:
-        OnTreeItemExpanding(main, shell.tree, treeChange);
+        if (fromTree) OnTreeItemExpanding(*shell.folders, treeChange);
+        break;
+    case TVN_GETDISPINFOW:
+        if (fromTree) shell.folders->OnGetDispInfo(reinterpret_cast<NMTVDISPINFOW&>(header));
         break;
     case TVN_SELCHANGINGW:
         if (header.hwndFrom == shell.tree) return OnTreeSelectionChanging(shell);
         break;
     case TVN_SELCHANGEDW:
+        if (fromTree) shell.folders->OnSelectionChanged(treeChange.itemNew.hItem);
         if (shell.files) OnTreeSelectionChanged(*shell.files, treeChange);
         break;
     case LVN_ITEMCHANGED:

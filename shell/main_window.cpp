@@ -80,6 +80,7 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
     shell.tree = CreatePane(main, instance, WC_TREEVIEWW, L"tree view", kTreeStyle, kTreePane);
     SetupTreeImages(shell.tree);
     InsertTreeRoot(shell.tree);
+    shell.folders = std::make_unique<FolderTree>(shell.tree, main, main, PM_FOLDERTREEWORK);
 
     shell.list = CreatePane(main, instance, WC_LISTVIEWW, L"List View", kListStyle, kListPane);
     SendMessageW(shell.list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kListExtendedStyle);
@@ -253,6 +254,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case PM_LISTSELECTION:
         ReportListSelection();
+        return 0;
+    case PM_FOLDERTREEWORK:
+        if (Shell().folders) Shell().folders->OnWorkDone();
         return 0;
     default:
         break;

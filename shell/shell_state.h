@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "browse/file_list.h"
+#include "browse/folder_tree.h"
 #include "shell/list_selection.h"
 
 struct ShellState {
@@ -18,6 +19,7 @@ struct ShellState {
     HWND horzSplitter = nullptr;
     HWND panel = nullptr;
     std::unique_ptr<FileList> files;  // the rows of the list pane
+    std::unique_ptr<FolderTree> folders;  // the expansions of the tree pane
     WNDPROC oldPaneProcs[3] = {};  // indexed by pane identifier 0..2
     int lastFocusedPane = 0;
     bool firstLayout = true;

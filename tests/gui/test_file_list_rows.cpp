@@ -8,17 +8,15 @@
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "browse/file_list.h"
 #include "browse/file_row_format.h"
 #include "browse_helpers.h"
 #include "gui_harness.h"
+#include "malloc_spy.h"
 #include "test_files.h"
 
 namespace {
@@ -53,18 +51,6 @@ std::vector<std::wstring> FileNames(const std::vector<ListRow>& rows) {
     std::vector<std::wstring> names;
     for (const ListRow& row : rows) names.push_back(gui_test::FileNameOf(row.path));
     return names;
-}
-
-bool MakeShortcut(const fs::path& shortcut, const fs::path& target) {
-    ComPtr<IShellLinkW> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                link.putVoid()))) {
-        return false;
-    }
-    link->SetPath(target.wstring().c_str());
-    ComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, file.putVoid()))) return false;
-    return SUCCEEDED(file->Save(shortcut.wstring().c_str(), TRUE));
 }
 
 fs::path ThisProgram() {
@@ -113,7 +99,7 @@ class FileListRows : public ::testing::Test {
             SetFileAttributesW((mixed_ / L"hidden.txt").wstring().c_str(), FILE_ATTRIBUTE_HIDDEN));
         ASSERT_TRUE(CopyFileW(ThisProgram().wstring().c_str(),
                               (mixed_ / L"tool.exe").wstring().c_str(), FALSE));
-        ASSERT_TRUE(MakeShortcut(mixed_ / L"notes.lnk", mixed_ / L"notes.txt"));
+        ASSERT_TRUE(gui_test::MakeShortcut(mixed_ / L"notes.lnk", mixed_ / L"notes.txt"));
     }
 
     testing_files::TempDir folder_;
@@ -439,70 +425,6 @@ TEST_P(FileListSwitch, ShowsOnlyTheFilesOfTheFolderSelectedLast) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, FileListSwitch, ::testing::Values(false, true));
 
-// Keeps the address of every block of the shell allocator that is alive.
-class LiveBlocks : public IMallocSpy {
-  public:
-    std::size_t live() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return blocks_.size();
-    }
-    long allocations() const { return allocations_; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IMallocSpy) {
-            *object = static_cast<IMallocSpy*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives as long as the process: reference counts don't matter.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
-    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T bytes) override { return bytes; }
-    void* STDMETHODCALLTYPE PostAlloc(void* block) override {
-        Add(block);
-        ++allocations_;
-        return block;
-    }
-    void* STDMETHODCALLTYPE PreFree(void* block, BOOL) override {
-        Remove(block);
-        return block;
-    }
-    void STDMETHODCALLTYPE PostFree(BOOL) override {}
-    SIZE_T STDMETHODCALLTYPE PreRealloc(void* block, SIZE_T bytes, void** request, BOOL) override {
-        Remove(block);
-        *request = block;
-        return bytes;
-    }
-    void* STDMETHODCALLTYPE PostRealloc(void* block, BOOL) override {
-        Add(block);
-        return block;
-    }
-    void* STDMETHODCALLTYPE PreGetSize(void* block, BOOL) override { return block; }
-    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T bytes, BOOL) override { return bytes; }
-    void* STDMETHODCALLTYPE PreDidAlloc(void* block, BOOL) override { return block; }
-    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
-    void STDMETHODCALLTYPE PreHeapMinimize() override {}
-    void STDMETHODCALLTYPE PostHeapMinimize() override {}
-
-  private:
-    void Add(void* block) {
-        if (!block) return;
-        const std::lock_guard<std::mutex> lock(mutex_);
-        blocks_.insert(block);
-    }
-    void Remove(void* block) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        blocks_.erase(block);
-    }
-
-    std::mutex mutex_;
-    std::unordered_set<void*> blocks_;
-    std::atomic<long> allocations_{0};
-};
-
 TEST_F(FileListRows, FreeEveryItemIdListWhenFoldersChange) {
     const MainWindow window(900, 600, gui_test::Focus::kNotTaken);
     const HWND tree = window.tree();
@@ -512,7 +434,7 @@ TEST_F(FileListRows, FreeEveryItemIdListWhenFoldersChange) {
         gui_test::InsertFolderAtTop(tree, (mixed_ / L"sub").wstring()),
         gui_test::InsertFolderAtTop(tree, (folder_.path() / L"empty").wstring()),
     };
-    static LiveBlocks spy;
+    static gui_test::LiveBlocks spy;
     ASSERT_EQ(CoRegisterMallocSpy(&spy), S_OK);
 
     // Each folder in turn, a row handed to the panel, a sort.
