@@ -165,6 +165,9 @@ class EditSession {
     // No front cover in any file.
     void RemoveCover() { pictures_.Remove(); }
     TagPictures::Change CoverChange() const { return pictures_.PendingChange(); }
+    // The pending change applied to one file's tag, read afresh for the
+    // update; true when the tag changed.
+    bool ApplyCoverTo(TID3v2& tag) const { return pictures_.ApplyTo(tag); }
 
     struct CoverShown {
         CoverLook look = CoverLook::kNone;
