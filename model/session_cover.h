@@ -22,8 +22,8 @@ struct PictureKey {
     bool present = false;
     bool readable = false;
     std::size_t byteSize = 0;
-    std::uint64_t digest = 0;    // of the image's bytes; 0 when unreadable
-    std::string problem;         // why it is unreadable
+    std::uint64_t digest = 0;  // of the image's bytes; 0 when unreadable
+    std::string problem;       // why it is unreadable
 
     bool operator==(const PictureKey& other) const;
     bool operator!=(const PictureKey& other) const { return !(*this == other); }

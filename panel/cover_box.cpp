@@ -137,14 +137,21 @@ void OnContextMenu(HWND box, LPARAM lParam) {
                     static_cast<UINT_PTR>(item.id), item.text);
     }
     const CoverMenuRunner& runner = MenuRunner();
-    const UINT chosen =
-        runner ? runner(box, owner.menu, at)
-               : static_cast<UINT>(TrackPopupMenuEx(
-                     owner.menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, at.x, at.y,
-                     box, nullptr));
+    const UINT chosen = runner ? runner(box, owner.menu, at)
+                               : static_cast<UINT>(TrackPopupMenuEx(
+                                     owner.menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                     at.x, at.y, box, nullptr));
     if (chosen != 0 && IsCommandEnabled(box, static_cast<int>(chosen))) {
         SendCommand(box, static_cast<int>(chosen));
     }
+}
+
+// The menu key, or Shift+F10, opens the menu at the box.
+bool OnMenuKey(HWND box, WPARAM key) {
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (key != VK_APPS && !(key == VK_F10 && shift)) return false;
+    OnContextMenu(box, -1);
+    return true;
 }
 
 void OnCharacter(HWND box, WPARAM character) {
@@ -198,6 +205,10 @@ LRESULT CALLBACK CoverBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPar
         case WM_CHAR:
             OnCharacter(box, wParam);
             return 0;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            if (OnMenuKey(box, wParam)) return 0;
+            break;
         default:
             break;
     }

@@ -12,8 +12,8 @@
 struct ClipboardPicture {
     enum class Kind { kNothing, kFile, kImage, kUnreadable };
     Kind kind = Kind::kNothing;
-    std::wstring file;               // kFile: the first file on the clipboard
-    std::vector<std::uint8_t> png;   // kImage: the bitmap as a PNG image
+    std::wstring file;              // kFile: the first file on the clipboard
+    std::vector<std::uint8_t> png;  // kImage: the bitmap as a PNG image
 };
 
 // Whether the clipboard offers a file or a bitmap.

@@ -13,7 +13,7 @@
 struct CoverDialogRequest {
     enum class Kind { kOpenImage, kSaveCover };
     Kind kind = Kind::kOpenImage;
-    std::wstring folder;         // where the dialog opens; empty: its own choice
+    std::wstring folder;                        // where the dialog opens; empty: its own choice
     ImageFormat format = ImageFormat::Unknown;  // kSaveCover: the cover's format
 };
 

@@ -73,14 +73,15 @@ inline constexpr int kPanelControlCount = kLastPanelControl - kFirstPanelControl
 // the encoded-by field by identifier, then the cover's controls, then
 // "Update Tag".
 inline constexpr int kTabOrder[] = {
-    IDC_V1_TAG,       IDC_V1_TRACK,      IDC_V1_TITLE,     IDC_V1_ARTIST,      IDC_V1_ALBUM,
-    IDC_V1_YEAR,      IDC_V1_GENRE,      IDC_V1_COMMENT,   IDC_COPY_TO_V2,     IDC_COPY_FROM_V2,
-    IDC_V2_TAG,       IDC_V2_TRACK,      IDC_V2_TITLE,     IDC_V2_ARTIST,      IDC_V2_ALBUM,
-    IDC_V2_YEAR,      IDC_V2_GENRE,      IDC_V2_COMMENT,   IDC_V2_COMPOSER,    IDC_V2_ORIG_ARTIST,
-    IDC_V2_COPYRIGHT, IDC_V2_URL,        IDC_V2_ENCODED_BY, IDC_COVER_BOX,     IDC_COVER_ADD,
-    IDC_COVER_PASTE,  IDC_COVER_REMOVE,  IDC_COVER_SAVE,   IDC_UPDATE_TAG,
+    IDC_V1_TAG,       IDC_V1_TRACK,     IDC_V1_TITLE,      IDC_V1_ARTIST,   IDC_V1_ALBUM,
+    IDC_V1_YEAR,      IDC_V1_GENRE,     IDC_V1_COMMENT,    IDC_COPY_TO_V2,  IDC_COPY_FROM_V2,
+    IDC_V2_TAG,       IDC_V2_TRACK,     IDC_V2_TITLE,      IDC_V2_ARTIST,   IDC_V2_ALBUM,
+    IDC_V2_YEAR,      IDC_V2_GENRE,     IDC_V2_COMMENT,    IDC_V2_COMPOSER, IDC_V2_ORIG_ARTIST,
+    IDC_V2_COPYRIGHT, IDC_V2_URL,       IDC_V2_ENCODED_BY, IDC_COVER_BOX,   IDC_COVER_ADD,
+    IDC_COVER_PASTE,  IDC_COVER_REMOVE, IDC_COVER_SAVE,    IDC_UPDATE_TAG,
 };
-inline constexpr int kKeyboardControlCount = static_cast<int>(sizeof kTabOrder / sizeof kTabOrder[0]);
+inline constexpr int kKeyboardControlCount =
+    static_cast<int>(sizeof kTabOrder / sizeof kTabOrder[0]);
 
 // The place of a control in kTabOrder; -1 for a control not in it.
 inline constexpr int TabIndexOf(int id) {

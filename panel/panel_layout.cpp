@@ -17,8 +17,8 @@ std::vector<ControlPlace> PanelLayout(int width, int height) {
     const int buttonX = W - 10 - buttonWidth;
     const int pictureWidth = buttonX - 8 - (H + 5);
     const int detailsHeight = 30;
-    const int side = std::max(
-        0, std::min(pictureWidth, coverBottom - coverTop - detailsHeight - 2));
+    const int side =
+        std::max(0, std::min(pictureWidth, coverBottom - coverTop - detailsHeight - 2));
     return {
         // ID3v1 half.
         {IDC_V1_GROUP, 2, 1, H - 3, 230},

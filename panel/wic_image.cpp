@@ -25,12 +25,12 @@ void DrawnSize(UINT width, UINT height, UINT& drawnWidth, UINT& drawnHeight) {
     if (width <= limit && height <= limit) return;
     if (width >= height) {
         drawnWidth = limit;
-        drawnHeight = std::max<UINT>(1, static_cast<UINT>(static_cast<unsigned long long>(height) *
-                                                          limit / width));
+        drawnHeight = std::max<UINT>(
+            1, static_cast<UINT>(static_cast<unsigned long long>(height) * limit / width));
     } else {
         drawnHeight = limit;
-        drawnWidth = std::max<UINT>(1, static_cast<UINT>(static_cast<unsigned long long>(width) *
-                                                         limit / height));
+        drawnWidth = std::max<UINT>(
+            1, static_cast<UINT>(static_cast<unsigned long long>(width) * limit / height));
     }
 }
 
@@ -109,9 +109,8 @@ std::unique_ptr<DecodedImage> DecodeImage(const std::uint8_t* bytes, std::size_t
     }
     ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.put())) ||
-        FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA,
-                                     WICBitmapDitherTypeNone, nullptr, 0.0,
-                                     WICBitmapPaletteTypeCustom))) {
+        FAILED(converter->Initialize(source, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
+                                     nullptr, 0.0, WICBitmapPaletteTypeCustom))) {
         return nullptr;
     }
     void* bits = nullptr;

@@ -3,8 +3,8 @@
 #include <shlobj.h>
 #include <wincodec.h>
 
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "browse/shell_memory.h"
 
@@ -172,7 +172,8 @@ std::string Jpeg(int width, int height) {
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const COLORREF c = ColourAt(x, width);
-            BYTE* p = &pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
+            BYTE* p =
+                &pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
             p[0] = GetBValue(c);
             p[1] = GetGValue(c);
             p[2] = GetRValue(c);

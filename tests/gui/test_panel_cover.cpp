@@ -41,7 +41,7 @@ TEST_P(CoverFormats, TheFrontCoverIsShownScaledToFitWithItsDetails) {
     // A back cover first: the box shows the front cover all the same.
     const std::string back = TwoColourImage(ImageKind::kBmp, 8, 8);
     ShowQuietly(Write("song.mp3", SongWith({ApicData("image/bmp", 4, "back", back),
-                                             ApicData(c.mime, 3, "front", image)})));
+                                            ApicData(c.mime, 3, "front", image)})));
     EXPECT_TRUE(ShowsTwoColours(c.tolerance));
     EXPECT_EQ(BoxText(), L"");
     EXPECT_EQ(host.Text(IDC_COVER_DETAILS),
@@ -50,13 +50,14 @@ TEST_P(CoverFormats, TheFrontCoverIsShownScaledToFitWithItsDetails) {
     EXPECT_TRUE(host.Enabled(IDC_COVER_REMOVE));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, CoverFormats,
-    ::testing::Values(FormatCase{"Png", ImageKind::kPng, "image/png", 12},
-                      FormatCase{"Bmp", ImageKind::kBmp, "image/bmp", 12},
-                      FormatCase{"Gif", ImageKind::kGif, "image/gif", 12},
-                      FormatCase{"Jpeg", ImageKind::kJpeg, "image/jpeg", 40}),
-    [](const ::testing::TestParamInfo<FormatCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Formats, CoverFormats,
+                         ::testing::Values(FormatCase{"Png", ImageKind::kPng, "image/png", 12},
+                                           FormatCase{"Bmp", ImageKind::kBmp, "image/bmp", 12},
+                                           FormatCase{"Gif", ImageKind::kGif, "image/gif", 12},
+                                           FormatCase{"Jpeg", ImageKind::kJpeg, "image/jpeg", 40}),
+                         [](const ::testing::TestParamInfo<FormatCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 namespace {
 
@@ -181,15 +182,16 @@ TEST_P(GivingACover, TheNewCoverIsShownAtOnceAndWrittenByUpdateTag) {
     EXPECT_EQ(ThePanel().session->CoverChange(), TagPictures::Change::Keep);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, GivingACover,
-    ::testing::Values(GivingCase{"AddButton", Giving::kAddButton},
-                      GivingCase{"MenuAdd", Giving::kMenuAdd},
-                      GivingCase{"PasteFile", Giving::kPasteFile},
-                      GivingCase{"CtrlVFile", Giving::kCtrlVFile},
-                      GivingCase{"PasteDib", Giving::kPasteDib},
-                      GivingCase{"PasteBitmap", Giving::kPasteBitmap}),
-    [](const ::testing::TestParamInfo<GivingCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ways, GivingACover,
+                         ::testing::Values(GivingCase{"AddButton", Giving::kAddButton},
+                                           GivingCase{"MenuAdd", Giving::kMenuAdd},
+                                           GivingCase{"PasteFile", Giving::kPasteFile},
+                                           GivingCase{"CtrlVFile", Giving::kCtrlVFile},
+                                           GivingCase{"PasteDib", Giving::kPasteDib},
+                                           GivingCase{"PasteBitmap", Giving::kPasteBitmap}),
+                         [](const ::testing::TestParamInfo<GivingCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(CoverTest, AFileWithoutPicturesOrTagGetsTheCover) {
     const std::string song = Write("bare.mp3", AudioBytes());
@@ -225,9 +227,8 @@ TEST_F(CoverTest, RemovingTheFrontCoverShowsWhatIsLeftAndKeepsIt) {
     host.Click(IDC_COVER_REMOVE);
     // The back cover is what the box shows now; nothing more to remove.
     EXPECT_TRUE(ShowsTwoColours(12));
-    EXPECT_EQ(host.Text(IDC_COVER_DETAILS),
-              L"64 \u00D7 32 pixels, Back cover, " +
-                  Utf8ToWide(PictureSizeText(kBackImage.size())));
+    EXPECT_EQ(host.Text(IDC_COVER_DETAILS), L"64 \u00D7 32 pixels, Back cover, " +
+                                                Utf8ToWide(PictureSizeText(kBackImage.size())));
     EXPECT_FALSE(host.Enabled(IDC_COVER_REMOVE));
     EXPECT_TRUE(HoldsFrame(song, kFrontFrame));
 
@@ -310,11 +311,10 @@ INSTANTIATE_TEST_SUITE_P(
                         L"image/png\n60 bytes", L"64 \u00D7 32 pixels, Front cover, 60 bytes",
                         true},
         // Compressed (a v2.3 format flag) and so not readable at all.
-        PlaceholderCase{"ACompressedFrame",
-                        "APIC"s + BigEndianBytes(13) + "\x00\x80"s + BigEndianBytes(400) +
-                            "zlib data",
-                        L"Unreadable picture (compressed)\n13 bytes",
-                        L"Unreadable picture, 13 bytes", false}),
+        PlaceholderCase{
+            "ACompressedFrame",
+            "APIC"s + BigEndianBytes(13) + "\x00\x80"s + BigEndianBytes(400) + "zlib data",
+            L"Unreadable picture (compressed)\n13 bytes", L"Unreadable picture, 13 bytes", false}),
     [](const ::testing::TestParamInfo<PlaceholderCase>& param) {
         return std::string(param.param.name);
     });
@@ -341,8 +341,8 @@ TEST_P(RefusedImages, AFileThatIsNoImageIsRefusedAndNothingIsPending) {
     const std::vector<CaughtBox> shown = NewBoxes();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, L"Exception");
-    EXPECT_EQ(shown[0].text, Utf8ToWide("The file " + notes +
-                                        " is not a JPEG, PNG, GIF, BMP or WebP image!"));
+    EXPECT_EQ(shown[0].text,
+              Utf8ToWide("The file " + notes + " is not a JPEG, PNG, GIF, BMP or WebP image!"));
     EXPECT_EQ(ThePanel().session->CoverChange(), TagPictures::Change::Keep);
     EXPECT_TRUE(ShowsTwoColours(12));
     // Nothing to ask about when the panel shows other files.
@@ -379,7 +379,10 @@ TEST_F(CoverTest, TheMenuOffersWhatTheButtonsOffer) {
         bool enabled;
     };
     std::vector<Item> items;
-    SetCoverMenuRunner([&items](HWND, HMENU menu, POINT) {
+    int opened = 0;
+    SetCoverMenuRunner([&items, &opened](HWND, HMENU menu, POINT) {
+        ++opened;
+        items.clear();
         for (int i = 0; i < GetMenuItemCount(menu); ++i) {
             wchar_t text[64] = {};
             GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
@@ -388,8 +391,20 @@ TEST_F(CoverTest, TheMenuOffersWhatTheButtonsOffer) {
         }
         return UINT{0};
     });
-    SendMessageW(box(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(box()), -1);
+    // A right click; the menu key; Shift+F10.
+    SendMessageW(box(), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(5, 5));
+    SendMessageW(box(), WM_RBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(GetFocus(), box());
+    SendMessageW(box(), WM_KEYDOWN, VK_APPS, 1);
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(box(), WM_SYSKEYDOWN, VK_F10, 1);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
+    SetKeyboardState(keys);
     SetCoverMenuRunner(nullptr);
+    EXPECT_EQ(opened, 3);
     ASSERT_EQ(items.size(), 4u);
     const Item expected[] = {{IDC_COVER_ADD, L"Add or replace cover\u2026", true},
                              {IDC_COVER_PASTE, L"Paste cover", false},  // nothing to paste
@@ -407,8 +422,7 @@ struct LeavingCase {
     int answer;
 };
 
-class LeavingAPendingCover : public CoverTest,
-                             public ::testing::WithParamInterface<LeavingCase> {};
+class LeavingAPendingCover : public CoverTest, public ::testing::WithParamInterface<LeavingCase> {};
 
 TEST_P(LeavingAPendingCover, IsAskedAboutLikeAnyTypedField) {
     const std::string song = Write("song.mp3", SongWith({kFrontFrame}));
@@ -442,9 +456,8 @@ TEST_F(CoverTest, SeveralFilesShowTheirCommonCoverOrDifferentCovers) {
     const std::string c = Write("c.mp3", SongWith({ApicData("image/bmp", 3, "", kBackImage)}));
     host.ShowSeveral({a, b});
     EXPECT_TRUE(ShowsTwoColours(12));
-    EXPECT_EQ(host.Text(IDC_COVER_DETAILS),
-              L"64 \u00D7 32 pixels, Front cover, " +
-                  Utf8ToWide(PictureSizeText(kFrontImage.size())));
+    EXPECT_EQ(host.Text(IDC_COVER_DETAILS), L"64 \u00D7 32 pixels, Front cover, " +
+                                                Utf8ToWide(PictureSizeText(kFrontImage.size())));
     nextPath = Utf8ToWide(dir.File("common.gif"));
     host.Click(IDC_COVER_SAVE);
     EXPECT_EQ(Read(dir.File("common.gif")), kFrontImage);

@@ -269,8 +269,16 @@ TEST(PanelScreenshot, DISABLED_FileWithItsCoverInTheMainWindow) {
          Frame(3, "TCOP", Latin1Text("2004 Driftwood Records")),
          Frame(3, "TENC", Latin1Text("LAME 3.100")), Frame(3, "APIC", apic)},
         512);
+    V1Fields v1;
+    v1.title = "Morning Light";
+    v1.artist = "The Quiet Harbour";
+    v1.album = "Tides";
+    v1.year = "2004";
+    v1.track = 3;
+    v1.genre = 26;  // Ambient
     testing_files::TempDir dir;
-    const std::string song = dir.Write("03 Morning Light.mp3", tag + AudioBytes());
+    const std::string song =
+        dir.Write("03 Morning Light.mp3", tag + AudioBytes() + Id3v1Block(v1));
     dir.Write("01 Low Tide.mp3", AudioBytes());
     dir.Write("front.png", cover);
 
