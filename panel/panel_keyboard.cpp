@@ -32,21 +32,20 @@ void FocusNextControl(HWND panel, int id) {
 }  // namespace
 
 int NextEnabledControl(HWND panel, int id) {
-    for (int next = id + 1; next <= kLastKeyboardControl; ++next) {
-        if (IsEnabledControl(panel, next)) return next;
-    }
-    for (int next = kFirstKeyboardControl; next < id; ++next) {
-        if (IsEnabledControl(panel, next)) return next;
+    const int place = TabIndexOf(id);
+    for (int step = 1; step < kKeyboardControlCount; ++step) {
+        const int next = kTabOrder[(place + step + kKeyboardControlCount) % kKeyboardControlCount];
+        if (next != id && IsEnabledControl(panel, next)) return next;
     }
     return 0;
 }
 
 void SubclassPanelControls(HWND panel) {
     PanelState& state = ThePanel();
-    for (int id = kFirstKeyboardControl; id <= kLastKeyboardControl; ++id) {
-        HWND control = GetDlgItem(panel, id);
+    for (int place = 0; place < kKeyboardControlCount; ++place) {
+        HWND control = GetDlgItem(panel, kTabOrder[place]);
         if (!control) continue;
-        state.oldProcs[id - kFirstKeyboardControl] = reinterpret_cast<WNDPROC>(
+        state.oldProcs[place] = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PanelChildProc)));
     }
 }
@@ -70,10 +69,8 @@ LRESULT CALLBACK PanelChildProc(HWND control, UINT message, WPARAM wParam, LPARA
         default:
             break;
     }
-    WNDPROC old = nullptr;
-    if (id >= kFirstKeyboardControl && id <= kLastKeyboardControl) {
-        old = ThePanel().oldProcs[id - kFirstKeyboardControl];
-    }
+    const int place = TabIndexOf(id);
+    const WNDPROC old = place >= 0 ? ThePanel().oldProcs[place] : nullptr;
     const LRESULT result = old ? CallWindowProcW(old, control, message, wParam, lParam)
                                : DefWindowProcW(control, message, wParam, lParam);
     if (message == WM_KILLFOCUS) OnFieldBlur(control, id);

@@ -3,12 +3,11 @@
 
 #include <windows.h>
 
-// The first enabled control after `id` in Tab order, wrapping round to
-// "ID3v1 Tag"; 0 when no other control is enabled.
+// The first enabled control after `id` in Tab order (kTabOrder), wrapping
+// round to "ID3v1 Tag"; 0 when no other control is enabled.
 int NextEnabledControl(HWND panel, int id);
 
-// Routes the keyboard of the controls "ID3v1 Tag" to "Update Tag" through
-// PanelChildProc.
+// Routes the keyboard of the controls of kTabOrder through PanelChildProc.
 void SubclassPanelControls(HWND panel);
 
 // Subclass procedure of those controls: Tab (with or without Shift) moves to

@@ -1,11 +1,24 @@
 #include "panel/panel_layout.h"
 
+#include <algorithm>
+
 #include "panel/panel_ids.h"
 
 std::vector<ControlPlace> PanelLayout(int width, int height) {
     const int W = width;
     const int H = W / 2;  // width of the ID3v1 half, start of the ID3v2 half
     const int Ht = height;
+    // The cover, below the ID3v2 fields and inside their group box: the
+    // commands in a column at the right, the picture box a square as large
+    // as the rest of the room allows, its details (two lines) below it.
+    const int coverTop = 340;
+    const int coverBottom = Ht - 10;
+    const int buttonWidth = 160;
+    const int buttonX = W - 10 - buttonWidth;
+    const int pictureWidth = buttonX - 8 - (H + 5);
+    const int detailsHeight = 30;
+    const int side =
+        std::max(0, std::min(pictureWidth, coverBottom - coverTop - detailsHeight - 2));
     return {
         // ID3v1 half.
         {IDC_V1_GROUP, 2, 1, H - 3, 230},
@@ -54,5 +67,11 @@ std::vector<ControlPlace> PanelLayout(int width, int height) {
         {IDC_V2_URL, H + 80, 290, H - 90, 20},
         {IDC_V2_ENCODED_BY_LABEL, H + 5, 315, 70, 20},
         {IDC_V2_ENCODED_BY, H + 80, 315, H - 90, 20},
+        {IDC_COVER_BOX, H + 5, coverTop, side, side},
+        {IDC_COVER_DETAILS, H + 5, coverTop + side + 2, pictureWidth, detailsHeight},
+        {IDC_COVER_ADD, buttonX, coverTop, buttonWidth, 21},
+        {IDC_COVER_PASTE, buttonX, coverTop + 23, buttonWidth, 21},
+        {IDC_COVER_REMOVE, buttonX, coverTop + 46, buttonWidth, 21},
+        {IDC_COVER_SAVE, buttonX, coverTop + 69, buttonWidth, 21},
     };
 }

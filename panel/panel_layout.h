@@ -11,7 +11,9 @@ struct ControlPlace {
     int height;  // for the genre lists: the height with the list dropped down
 };
 
-// Places of all 45 controls for a client area of
-// `width` by `height`. The left half is W / 2 wide; the arithmetic is signed
-// and truncating, so narrow panels give negative positions.
+// Places of all the panel's controls for a client area of `width` by
+// `height`. The left half is W / 2 wide; the arithmetic is signed and
+// truncating, so narrow panels give negative positions. The cover takes
+// the room below the ID3v2 fields; a panel too low for it gives the
+// picture box no size.
 std::vector<ControlPlace> PanelLayout(int width, int height);
