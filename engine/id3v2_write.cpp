@@ -186,15 +186,19 @@ void TID3v2::Write() {
     const auto length = static_cast<std::int64_t>(image.bytes.size());
     bool inPlace = tagPresent && length <= room;
     std::int64_t padding = inPlace ? room - length : kGrowthPadding;
-    if (!KeptBytesReadBack(image, padding)) {
-        // Kept bytes then end the tag, as they ended the tag they came from;
-        // the file is rewritten for it.
+    if (!ReadsBackAsBuilt(image, padding)) {
+        // Without padding, kept bytes end the tag as they ended the tag they
+        // came from, and no zero bytes after the last frame sway how the
+        // sizes read; the file is rewritten for it.
         inPlace = inPlace && length == room;
         padding = 0;
-        if (!KeptBytesReadBack(image, padding)) {
+        if (!ReadsBackAsBuilt(image, padding)) {
             throw TID3Exception{RefusedWriteMessage(
-                fileName, "its ID3v2 tag holds bytes that are no frame, and after this edit they "
-                          "would be read as part of a frame")};
+                fileName, opaque.empty()
+                              ? "after this edit the frame sizes of its ID3v2 tag could be read in "
+                                "two ways, and readers would take the wrong one"
+                              : "its ID3v2 tag holds bytes that are no frame, and after this edit "
+                                "they would be read as part of a frame")};
         }
     }
     if (inPlace) {
@@ -206,12 +210,19 @@ void TID3v2::Write() {
 }
 
 // Whether the tag as built, followed by `padding` zero bytes, reads back as
-// the same frames and the same kept bytes. Kept bytes could not be walked
-// where they stood; with other bytes after them (more room, zero padding)
-// they could come to light as frames nobody saw, and in a v2.4 tag they
-// could make the frame sizes look plain, the last frame swallowing them.
-bool TID3v2::KeptBytesReadBack(const TagImage& image, std::int64_t padding) const {
-    if (opaque.empty()) return true;
+// the same frames and the same kept bytes. The frame sizes of a v2.4 tag are
+// read one way for the whole tag (syncsafe, as written here, or plain, as
+// some writers stored them), the way that walks the tag better; moved
+// frames, new texts or kept bytes can make the plain way win. Kept bytes
+// could not be walked where they stood; with other bytes after them (more
+// room, zero padding) they could come to light as frames nobody saw.
+bool TID3v2::ReadsBackAsBuilt(const TagImage& image, std::int64_t padding) const {
+    if (opaque.empty()) {
+        return image.majorVersion != 4 ||
+               !V24PlainSizesWin(image.bytes.data() + kHeaderSize,
+                                 image.bytes.size() - kHeaderSize,
+                                 static_cast<std::size_t>(padding));
+    }
     std::vector<std::uint8_t> body(image.bytes.begin() + kHeaderSize, image.bytes.end());
     body.resize(body.size() + static_cast<std::size_t>(padding));
     TID3v2 back(fileName);

@@ -145,6 +145,24 @@ struct RefusalCase {
 
 void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
+// A v2.4 tag read with syncsafe frame sizes whose plain reading walks
+// further once a title frame is added: TALB's size bytes 00 00 01 00 are
+// 128 syncsafe and 256 plain, and 256 bytes on from it the TXXX data holds
+// four frame-like runs. As read, the plain jump lands in the middle of the
+// second run; with the new TIT2 before TXXX it lands on the first, and the
+// plain reading finds five frames where the syncsafe one finds four.
+std::string TagWhosePlainSizesWinAfterANewTitle() {
+    std::string runs;
+    for (char n : {'1', '2', '3', '4'}) runs += "ZZZ"s + n + "\0\0\0\x01\0\0x"s;
+    const std::string talb = Frame("TALB", Text(std::string(127, 'a')));
+    const std::string tcom = Frame("TCOM", Text("Composer"));
+    const std::size_t plainLanding = 10 + 256;
+    const std::size_t txxxData = talb.size() + tcom.size() + 10;
+    const std::size_t runsAt = plainLanding - (txxxData + Frame("TIT2", Text("New")).size());
+    const std::string txxx = Frame("TXXX", std::string(runsAt, 'y') + runs + "\x01junk");
+    return Tag(4, 0, talb + tcom + txxx, 20);
+}
+
 class Id3v2Refuses : public ::testing::TestWithParam<RefusalCase> {};
 
 // A tag whose frames cannot be found, or whose bytes cannot be carried
@@ -181,7 +199,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "its ID3v2 tag announces an extended header that cannot be read"},
         RefusalCase{"extended_header_that_cannot_be_read_v24",
                     Tag(4, 0x40, Syncsafe(5000) + "\x01\0"s + Frame("TIT2", Text("Old")), 20), "",
-                    "its ID3v2 tag announces an extended header that cannot be read"}),
+                    "its ID3v2 tag announces an extended header that cannot be read"},
+        RefusalCase{"frame_sizes_that_a_new_title_would_make_read_plain",
+                    TagWhosePlainSizesWinAfterANewTitle(), "",
+                    "after this edit the frame sizes of its ID3v2 tag could be read in two ways, "
+                    "and readers would take the wrong one"}),
     [](const ::testing::TestParamInfo<RefusalCase>& c) { return c.param.name; });
 
 // A tag with a footer and padding is refused by Read, but removing it takes
