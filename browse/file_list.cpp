@@ -111,6 +111,7 @@ void FileList::FillFileList(PCIDLIST_ABSOLUTE folder) {
     items_.clear();
     ownTypes_.clear();
     kinds_.Clear();
+    pending_.reset();
     folder_.reset(folder ? ILClone(folder) : nullptr);
     if (!folder || folder_) listing_ = FolderListing::Start(folder, list_, window_, message_);
     ShowCount();
@@ -154,6 +155,7 @@ void FileList::TakeListedRows() {
     }
     if (ended) listing_.reset();
     if (!listed.empty() || ended) ShowCount();
+    SelectPendingFiles();
 }
 
 void FileList::ShowCount() {

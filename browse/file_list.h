@@ -89,6 +89,19 @@ class FileList {
     // Sorts and listings whose worker thread still runs, in the process.
     static int RunningWorkers();
 
+    // The folder listed (null: the desktop).
+    PCIDLIST_ABSOLUTE folder() const { return folder_.get(); }
+    // The file names (as the file system knows them) of the selected rows.
+    std::vector<std::wstring> SelectedFileNames() const;
+    // Selects the rows of these files of the folder as soon as they are
+    // listed, the first of them focused and scrolled into view; names not
+    // found once the listing has ended are forgotten. `quietly`: the rows
+    // are selected as the list moves a selection along, not as the user
+    // choosing files (the panel keeps what it shows).
+    void SelectFilesWhenListed(std::vector<std::wstring> fileNames, bool quietly);
+    // Lists the folder afresh; the selected files stay selected, quietly.
+    void Refresh();
+
   private:
     // What the list keeps for each row beside the model, by row index.
     struct RowItem {
@@ -98,6 +111,8 @@ class FileList {
     };
 
     void TakeListedRows();
+    void SelectPendingFiles();
+    std::wstring FileNameOf(IShellFolder* folder, std::size_t row) const;
     void ApplySort();
     void ShowCount();
     void SetHeaderArrows(SortOrder order);
@@ -117,6 +132,16 @@ class FileList {
     // The types of the rows asked about one by one, by row index.
     std::unordered_map<std::size_t, std::wstring> ownTypes_;
     FileKinds kinds_;
+    // Files to select once listed: their names, the folder that names the
+    // rows, and how many rows have been looked at.
+    struct PendingSelection {
+        std::vector<std::wstring> names;
+        ComPtr<IShellFolder> folder;
+        std::size_t rowsSeen = 0;
+        bool quietly = false;
+        bool focusSet = false;
+    };
+    std::unique_ptr<PendingSelection> pending_;
     std::shared_ptr<FolderListing> listing_;
     std::shared_ptr<SortTask> sorting_;
     bool movingSelection_ = false;

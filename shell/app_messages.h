@@ -31,4 +31,6 @@ enum MenuCommand : int {
     IDM_EXIT = 2001,
     IDM_HELP = 2002,
     IDM_ABOUT = 2003,
+    // F5: the shown folder listed afresh.
+    IDM_REFRESH = 2005,
 };

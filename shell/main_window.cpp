@@ -6,10 +6,12 @@
 
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
+#include "browse/shell_context_menu.h"
 #include "quendra_version.h"
 #include "shell/app_messages.h"
 #include "shell/main_layout.h"
 #include "shell/main_notify.h"
+#include "shell/pane_menus.h"
 #include "shell/pane_proc.h"
 #include "shell/shell_state.h"
 #include "shell/window_class.h"
@@ -169,6 +171,9 @@ void OnCommand(HWND main, int command) {
     case IDM_ABOUT:
         MessageBoxW(main, kAboutText, kAboutCaption, MB_OK);
         break;
+    case IDM_REFRESH:
+        if (Shell().files) Shell().files->Refresh();
+        break;
     default:
         break;
     }
@@ -192,6 +197,9 @@ HWND CreateMainWindow(HINSTANCE instance, int x, int y, int width, int height) {
 }
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A shell context menu being shown fills and draws some of its items
+    // itself, through the messages its owner receives.
+    if (LRESULT answer = 0; ForwardShellMenuMessage(message, wParam, lParam, &answer)) return answer;
     switch (message) {
     case WM_SETTEXT:
     case WM_NCHITTEST:
@@ -224,6 +232,11 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_NOTIFY:
         return HandleMainNotify(window, *reinterpret_cast<NMHDR*>(lParam));
+    case WM_CONTEXTMENU:
+        // The tree and the list pass on the right click and the keyboard's
+        // Shift+F10 and context-menu key.
+        if (OnPaneContextMenu(window, reinterpret_cast<HWND>(wParam), lParam)) return 0;
+        break;
     case PM_FILELISTWORK:
         if (Shell().files) Shell().files->OnWorkDone();
         return 0;

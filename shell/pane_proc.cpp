@@ -32,9 +32,18 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
         if (id == kListPane) SelectFirstRowIfNoneFocused(pane);
         shell.lastFocusedPane = id;
         break;
+    case WM_KEYDOWN:
+        // F5 in the tree or the list shows the folder as it is now.
+        if (wParam == VK_F5 && id != kPanelPane) {
+            SendMessageW(GetParent(pane), WM_COMMAND, IDM_REFRESH, 0);
+            return 0;
+        }
+        break;
     case WM_CHAR:
         if (wParam == VK_TAB) {
-            SetFocus(GetDlgItem(GetParent(pane), (id + 1) % kFocusCycleLength));
+            // Tab goes on to the next pane, Shift+Tab back to the one before.
+            const int step = GetKeyState(VK_SHIFT) < 0 ? kFocusCycleLength - 1 : 1;
+            SetFocus(GetDlgItem(GetParent(pane), (id + step) % kFocusCycleLength));
             return 0;
         }
         break;
