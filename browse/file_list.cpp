@@ -12,6 +12,7 @@
 #include "browse/file_row_format.h"
 #include "browse/item_id_list.h"
 #include "browse/shell_context_menu.h"
+#include "model/dpi_scale.h"
 
 // A sort running on its own thread; `sorted` is written before `done`.
 struct SortTask {
@@ -53,7 +54,7 @@ void SetupListImages(HWND list) {
                  reinterpret_cast<LPARAM>(SmallSystemImageList()));
 }
 
-bool SetupListColumns(HWND list, HINSTANCE resources) {
+bool SetupListColumns(HWND list, HINSTANCE resources, int dpi) {
     int position = 0;
     for (const ColumnDefinition& definition : kColumns) {
         wchar_t header[kHeaderBufferSize] = {};
@@ -61,7 +62,7 @@ bool SetupListColumns(HWND list, HINSTANCE resources) {
         LVCOLUMNW column = {};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
         column.fmt = definition.format;
-        column.cx = kColumnWidth;
+        column.cx = ScaleToDpi(kColumnWidth, dpi);
         column.pszText = header;
         if (SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(position),
                          reinterpret_cast<LPARAM>(&column)) < 0) {
@@ -224,7 +225,23 @@ int FileList::IconOf(std::size_t row) {
 
 void FileList::OnColumnClick(int column) {
     if (column < 0 || column >= kColumnCount) return;
-    const SortOrder order = model_.OrderAfterClickOn(static_cast<SortColumn>(column));
+    StartSort(model_.OrderAfterClickOn(static_cast<SortColumn>(column)));
+}
+
+void FileList::SetSortOrder(SortOrder order) {
+    if (order.column != SortColumn::kNone &&
+        (static_cast<int>(order.column) < 0 || static_cast<int>(order.column) >= kColumnCount)) {
+        return;
+    }
+    if (!model_.StartInOrder(order)) {
+        StartSort(order);
+        return;
+    }
+    sorting_.reset();
+    SetHeaderArrows(order);
+}
+
+void FileList::StartSort(SortOrder order) {
     auto task = std::make_shared<SortTask>();
     task->job = model_.RequestSort(order);
     SetHeaderArrows(order);

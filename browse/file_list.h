@@ -33,9 +33,9 @@ enum FileListString : UINT {
 // Attaches the shell's small system image list to the list.
 void SetupListImages(HWND list);
 
-// Inserts the four columns (name, size, type, date); false as soon as one
-// insertion fails.
-bool SetupListColumns(HWND list, HINSTANCE resources);
+// Inserts the four columns (name, size, type, date), 120 pixels wide at 96
+// DPI, scaled to `dpi`; false as soon as one insertion fails.
+bool SetupListColumns(HWND list, HINSTANCE resources, int dpi = 96);
 
 // The row under (x, y) given in `owner`'s client coordinates; -1 for none.
 int ListRowAt(HWND owner, HWND list, int x, int y);
@@ -75,6 +75,11 @@ class FileList {
     int rowCount() const { return static_cast<int>(model_.size()); }
     // The column the rows are shown sorted by; -1 for the shell's order.
     int shownOrderColumn() const { return static_cast<int>(model_.shownOrder().column); }
+    // The order the user asked for last (it may still be being sorted).
+    SortOrder sortOrder() const { return model_.requestedOrder(); }
+    // Shows the rows of every folder in `order` from now on, as if the
+    // user had chosen it before any row was listed.
+    void SetSortOrder(SortOrder order);
     // A new absolute item-ID list of the row at a view position; null when
     // there is no such row.
     ItemIdListPtr ItemAt(int view) const;
@@ -113,6 +118,7 @@ class FileList {
     void TakeListedRows();
     void SelectPendingFiles();
     std::wstring FileNameOf(IShellFolder* folder, std::size_t row) const;
+    void StartSort(SortOrder order);
     void ApplySort();
     void ShowCount();
     void SetHeaderArrows(SortOrder order);

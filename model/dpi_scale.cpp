@@ -27,3 +27,7 @@ int ScaleToDpi(int value, int dpi) {
 int ScaleFromDpi(int pixels, int dpi) {
     return MultiplyDivide(pixels, kBaseDpi, ValidDpi(dpi));
 }
+
+int RescaleDpi(int pixels, int fromDpi, int toDpi) {
+    return MultiplyDivide(pixels, ValidDpi(toDpi), ValidDpi(fromDpi));
+}

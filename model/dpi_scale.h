@@ -13,3 +13,7 @@ int ScaleToDpi(int value, int dpi);
 
 // A size in pixels at `dpi`, given back at 96 DPI, rounded the same way.
 int ScaleFromDpi(int pixels, int dpi);
+
+// A size in pixels at `fromDpi`, at `toDpi` (a window moved to another
+// display), rounded the same way.
+int RescaleDpi(int pixels, int fromDpi, int toDpi);

@@ -134,6 +134,15 @@ bool FolderModel::ApplySort(const SortJob& job, const std::vector<std::size_t>& 
     return true;
 }
 
+bool FolderModel::StartInOrder(SortOrder order) {
+    if (!rows_.empty()) return false;
+    // A sort job made before this has nothing to apply to any more.
+    ++ticket_;
+    shown_ = order;
+    requested_ = order;
+    return true;
+}
+
 std::optional<std::size_t> FolderModel::FindName(
     std::size_t start, const std::function<bool(const std::wstring&)>& matches) const {
     const std::size_t count = order_.size();

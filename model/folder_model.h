@@ -104,6 +104,9 @@ class FolderModel {
     bool ApplySort(const SortJob& job, const std::vector<std::size_t>& sorted);
     // Gives up the order asked for: the rows stay in the order shown.
     void KeepShownOrder() { requested_ = shown_; }
+    // The order for rows still to come, only while there are none (a new
+    // model, or one just cleared); false, with nothing changed, otherwise.
+    bool StartInOrder(SortOrder order);
 
     // The first view position from `start` on, wrapping around, whose row's
     // name `matches`.

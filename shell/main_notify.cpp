@@ -67,6 +67,8 @@ LRESULT HandleMainNotify(HWND main, NMHDR& header) {
         OnTreeItemExpanding(main, shell.tree, treeChange);
         break;
     case TVN_SELCHANGEDW:
+        // A folder the user chooses ends any opening down to another one.
+        if (treeChange.action != TVC_UNKNOWN && shell.reveal) shell.reveal->Cancel();
         if (shell.files) OnTreeSelectionChanged(*shell.files, treeChange);
         break;
     case LVN_ITEMCHANGED:

@@ -2,14 +2,22 @@
 
 #include <commctrl.h>
 
+#include <shellapi.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
 #include "browse/shell_context_menu.h"
 #include "quendra_version.h"
 #include "shell/app_messages.h"
+#include "shell/dpi.h"
+#include "shell/layout_memory.h"
+#include "shell/main_dpi.h"
 #include "shell/main_layout.h"
+#include "shell/open_paths.h"
 #include "shell/main_notify.h"
 #include "shell/pane_menus.h"
 #include "shell/pane_proc.h"
@@ -71,9 +79,12 @@ void SubclassPanes(HWND main) {
 void OnCreate(HWND main, const CREATESTRUCTW& create) {
     ShellState& shell = Shell();
     const HINSTANCE instance = create.hInstance;
+    const auto* start = static_cast<const MainWindowStart*>(create.lpCreateParams);
     shell.mainWindow = main;
     shell.firstLayout = true;
     shell.lastFocusedPane = kTreePane;
+    shell.dpi = WindowDpi(main);
+    if (start) shell.settingsKey = start->settingsKey;
 
     shell.tree = CreatePane(main, instance, WC_TREEVIEWW, L"tree view", kTreeStyle, kTreePane);
     SetupTreeImages(shell.tree);
@@ -82,7 +93,7 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
     shell.list = CreatePane(main, instance, WC_LISTVIEWW, L"List View", kListStyle, kListPane);
     SendMessageW(shell.list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kListExtendedStyle);
     SetupListImages(shell.list);
-    SetupListColumns(shell.list, instance);
+    SetupListColumns(shell.list, instance, shell.dpi);
 
     shell.vertSplitter =
         CreatePane(main, instance, L"Splitter", L"MySplitter", kSplitterStyle, kVertSplitterPane);
@@ -92,7 +103,16 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
                                     kSplitterStyle, kHorzSplitterPane);
     shell.panel = CreatePane(main, instance, L"Panel", L"ID3Panel", kPanelStyle, kPanelPane);
     shell.files = std::make_unique<FileList>(shell.list, shell.statusBar, main, PM_FILELISTWORK);
+    shell.reveal = std::make_unique<TreeReveal>(shell.tree, [] { return false; });
     SubclassPanes(main);
+    SetPaneFonts(shell);
+    if (start) {
+        ApplyListColumns(shell.list, start->layout, shell.dpi);
+        shell.files->SetSortOrder(start->layout.sort);
+    }
+    // Folders and files dropped on the window are opened as from the
+    // command line.
+    DragAcceptFiles(main, TRUE);
 }
 
 // The handles die with the window; the instance stays for a next one.
@@ -146,7 +166,7 @@ void OnSize(HWND main, int width, int height) {
     SendMessageW(shell.statusBar, WM_SIZE, 0, 0);
     const int statusHeight = ClientHeight(shell.statusBar);
     if (shell.firstLayout) {
-        ApplyFirstLayout(FirstLayout(width, height, statusHeight));
+        ApplyFirstLayout(FirstLayout(width, height, statusHeight, shell.dpi));
         shell.firstLayout = false;
         return;
     }
@@ -157,7 +177,7 @@ void OnSize(HWND main, int width, int height) {
     RECT list = {};
     GetWindowRect(shell.list, &list);
     ApplyLaterLayout(LaterLayout(client.right, client.bottom, tree.right - tree.left,
-                                 list.bottom - list.top, statusHeight));
+                                 list.bottom - list.top, statusHeight, shell.dpi));
 }
 
 void OnCommand(HWND main, int command) {
@@ -179,6 +199,25 @@ void OnCommand(HWND main, int command) {
     }
 }
 
+void OnDestroy(HWND main) {
+    // The panes still exist while their parent is being destroyed.
+    if (!Shell().settingsKey.empty()) KeepLayout(main, Shell().settingsKey);
+    PostQuitMessage(0);
+}
+
+void OnDropFiles(HWND main, HDROP drop) {
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT index = 0; index < count; ++index) {
+        const UINT length = DragQueryFileW(drop, index, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(DragQueryFileW(drop, index, path.data(), length + 1));
+        if (!path.empty()) paths.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    OpenPaths(main, paths);
+}
+
 void OnSetFocus(HWND main) {
     SetFocus(GetDlgItem(main, Shell().lastFocusedPane));
 }
@@ -191,9 +230,10 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
                                           LoadIconW(instance, L"ID3ICON"), L"ID3MENU"});
 }
 
-HWND CreateMainWindow(HINSTANCE instance, int x, int y, int width, int height) {
+HWND CreateMainWindow(HINSTANCE instance, int x, int y, int width, int height,
+                      const MainWindowStart* start) {
     return CreateWindowExW(0, kMainClassName, kMainTitle, WS_OVERLAPPEDWINDOW, x, y, width, height,
-                           nullptr, nullptr, instance, nullptr);
+                           nullptr, nullptr, instance, const_cast<MainWindowStart*>(start));
 }
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -219,7 +259,17 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         OnCommand(window, LOWORD(wParam));
         return 0;
     case WM_DESTROY:
-        PostQuitMessage(0);
+        OnDestroy(window);
+        return 0;
+    case WM_ENDSESSION:
+        // The session ends without destroying the window: keep the layout now.
+        if (wParam && !Shell().settingsKey.empty()) KeepLayout(window, Shell().settingsKey);
+        return 0;
+    case WM_DROPFILES:
+        OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(window, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_NCDESTROY:
         ForgetPanes();

@@ -39,6 +39,15 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_SYSKEYDOWN:
+        // Shift+F10 opens the context menu of the selected item. Not every
+        // control passes the key to the system's handling, which would
+        // turn it into WM_CONTEXTMENU: the pane does it itself.
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && id != kPanelPane) {
+            SendMessageW(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), -1);
+            return 0;
+        }
+        break;
     case WM_CHAR:
         if (wParam == VK_TAB) {
             // Tab goes on to the next pane, Shift+Tab back to the one before.

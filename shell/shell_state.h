@@ -4,8 +4,17 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "browse/file_list.h"
+#include "browse/tree_reveal.h"
+#include "model/dpi_scale.h"
+
+struct ShellFontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+using ShellFont = std::unique_ptr<std::remove_pointer_t<HFONT>, ShellFontDeleter>;
 
 struct ShellState {
     HINSTANCE instance = nullptr;
@@ -20,6 +29,10 @@ struct ShellState {
     WNDPROC oldPaneProcs[3] = {};  // indexed by pane identifier 0..2
     int lastFocusedPane = 0;
     bool firstLayout = true;
+    int dpi = kBaseDpi;         // of the display the main window is on
+    ShellFont paneFont;         // of the tree, the list and the status bar, for that resolution
+    std::wstring settingsKey;   // under HKEY_CURRENT_USER; empty: the layout is not kept
+    std::unique_ptr<TreeReveal> reveal;  // opens the tree down to a folder
 };
 
 ShellState& Shell();
