@@ -141,11 +141,11 @@ class FileList {
     // Files to select once listed: their names, the folder that names the
     // rows, and how many rows have been looked at.
     struct PendingSelection {
-        std::vector<std::wstring> names;
+        std::vector<std::wstring> names;  // still to come
+        std::wstring firstName;           // focused when it comes
         ComPtr<IShellFolder> folder;
         std::size_t rowsSeen = 0;
         bool quietly = false;
-        bool focusSet = false;
     };
     std::unique_ptr<PendingSelection> pending_;
     std::shared_ptr<FolderListing> listing_;

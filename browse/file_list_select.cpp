@@ -29,7 +29,14 @@ std::vector<std::wstring> FileList::SelectedFileNames() const {
 void FileList::SelectFilesWhenListed(std::vector<std::wstring> fileNames, bool quietly) {
     pending_.reset();
     if (fileNames.empty()) return;
+    // What was selected before is not what was asked for.
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED;
+    movingSelection_ = true;
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    movingSelection_ = false;
     auto pending = std::make_unique<PendingSelection>();
+    pending->firstName = fileNames.front();
     pending->names = std::move(fileNames);
     pending->folder = BindToFolder(folder_.get());
     pending->quietly = quietly;
@@ -47,35 +54,35 @@ void FileList::Refresh() {
 }
 
 // Looks at the rows that arrived since the last look; each name is
-// selected once, when its row comes.
+// selected once, when its row comes. The first name given is focused and
+// scrolled into view; a list of one selection takes that one alone.
 void FileList::SelectPendingFiles() {
     if (!pending_) return;
     PendingSelection& pending = *pending_;
     const bool several = (GetWindowLongPtrW(list_, GWL_STYLE) & LVS_SINGLESEL) == 0;
+    if (!several && pending.names.size() > 1) pending.names.resize(1);
     for (; pending.rowsSeen < model_.size() && !pending.names.empty(); ++pending.rowsSeen) {
         const std::size_t row = pending.rowsSeen;
         const std::wstring name = FileNameOf(pending.folder.get(), row);
         const auto wanted = std::find_if(
-            pending.names.begin(), pending.names.end(),
-            [&name](const std::wstring& candidate) { return lstrcmpiW(candidate.c_str(), name.c_str()) == 0; });
+            pending.names.begin(), pending.names.end(), [&name](const std::wstring& candidate) {
+                return lstrcmpiW(candidate.c_str(), name.c_str()) == 0;
+            });
         if (wanted == pending.names.end()) continue;
+        const bool first = lstrcmpiW(wanted->c_str(), pending.firstName.c_str()) == 0;
         pending.names.erase(wanted);
         const auto view = model_.ViewOf(row);
         if (!view) continue;
         movingSelection_ = pending.quietly;
         LVITEMW state = {};
-        if (!pending.focusSet || !several) {
-            // The first file found is focused; a list of one selection keeps
-            // only it.
-            state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        if (first) {
+            state.stateMask = LVIS_FOCUSED;
             SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
                          reinterpret_cast<LPARAM>(&state));
-            state.state = LVIS_SELECTED | LVIS_FOCUSED;
+            state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
             SendMessageW(list_, LVM_SETITEMSTATE, *view, reinterpret_cast<LPARAM>(&state));
             SendMessageW(list_, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(*view));
             SendMessageW(list_, LVM_ENSUREVISIBLE, *view, FALSE);
-            pending.focusSet = true;
-            if (!several) pending.names.clear();
         } else {
             state.stateMask = state.state = LVIS_SELECTED;
             SendMessageW(list_, LVM_SETITEMSTATE, *view, reinterpret_cast<LPARAM>(&state));
