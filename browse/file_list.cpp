@@ -3,6 +3,7 @@
 #include <shlwapi.h>
 
 #include <atomic>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <system_error>
@@ -113,6 +114,7 @@ void FileList::FillFileList(PCIDLIST_ABSOLUTE folder) {
     ownTypes_.clear();
     kinds_.Clear();
     pending_.reset();
+    ++generation_;
     folder_.reset(folder ? ILClone(folder) : nullptr);
     if (!folder || folder_) listing_ = FolderListing::Start(folder, list_, window_, message_);
     ShowCount();
@@ -138,20 +140,18 @@ void FileList::TakeListedRows() {
             rows.push_back(std::move(file.row));
         }
         // In a sorted view new rows go between the old ones: the selected
-        // file keeps its selection wherever its row goes.
+        // files keep their selection wherever their rows go.
         const bool sorted = model_.shownOrder().column != SortColumn::kNone;
-        const int selected = sorted ? SelectedView() : -1;
-        const std::size_t selectedRow = selected >= 0 ? model_.RowAt(selected) : 0;
-        model_.Append(std::move(rows));
-        SendMessageW(list_, LVM_SETITEMCOUNT, model_.size(),
-                     LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        const auto append = [&] {
+            model_.Append(std::move(rows));
+            SendMessageW(list_, LVM_SETITEMCOUNT, model_.size(),
+                         LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+        };
         if (sorted) {
-            if (selected >= 0) {
-                if (const auto view = model_.ViewOf(selectedRow)) {
-                    SelectView(static_cast<int>(*view), false);
-                }
-            }
+            KeepSelectionAcross(append, false);
             InvalidateRect(list_, nullptr, FALSE);
+        } else {
+            append();
         }
     }
     if (ended) listing_.reset();
@@ -269,18 +269,13 @@ void FileList::StartSort(SortOrder order) {
 
 void FileList::ApplySort() {
     const std::shared_ptr<SortTask> task = std::move(sorting_);
-    const int selected = SelectedView();
-    const std::optional<std::size_t> selectedRow =
-        selected >= 0 ? std::optional<std::size_t>(model_.RowAt(selected)) : std::nullopt;
-    if (!model_.ApplySort(*task->job, task->sorted)) {
+    bool applied = false;
+    KeepSelectionAcross([&] { applied = model_.ApplySort(*task->job, task->sorted); }, true);
+    if (!applied) {
         // The sort failed: the header shows the order the rows are in.
         model_.KeepShownOrder();
         SetHeaderArrows(model_.shownOrder());
         return;
-    }
-    if (selectedRow) {
-        if (const auto view = model_.ViewOf(*selectedRow))
-            SelectView(static_cast<int>(*view), true);
     }
     InvalidateRect(list_, nullptr, FALSE);
 }
@@ -333,24 +328,104 @@ ItemIdListPtr FileList::AbsoluteItem(std::size_t row) const {
     return ItemIdListPtr(ConcatItemIdLists(folder_.get(), items_[row].item.get()));
 }
 
-int FileList::SelectedView() const {
+int FileList::FocusedView() const {
     return static_cast<int>(
-        SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
 }
 
-void FileList::SelectView(int view, bool scrollIntoView) {
-    if (view == SelectedView()) return;
+std::vector<std::size_t> FileList::SelectedRows() const {
+    std::vector<std::size_t> rows;
+    const int count = rowCount();
+    for (int view = -1;;) {
+        view = static_cast<int>(
+            SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(view), LVNI_SELECTED));
+        if (view < 0 || view >= count) break;
+        rows.push_back(model_.RowAt(static_cast<std::size_t>(view)));
+    }
+    return rows;
+}
+
+void FileList::SelectRows(const std::vector<std::size_t>& rows) {
+    const int focused = FocusedView();
+    const std::optional<std::size_t> focusedRow =
+        focused >= 0 && focused < rowCount()
+            ? std::optional<std::size_t>(model_.RowAt(static_cast<std::size_t>(focused)))
+            : std::nullopt;
     movingSelection_ = true;
+    std::vector<char> wanted(model_.size(), 0);
+    std::size_t wantedCount = 0;
+    for (const std::size_t row : rows) {
+        if (row < wanted.size() && !wanted[row]) {
+            wanted[row] = 1;
+            ++wantedCount;
+        }
+    }
     LVITEMW state = {};
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.stateMask = LVIS_SELECTED;
+    state.state = wantedCount == wanted.size() && wantedCount > 0 ? LVIS_SELECTED : 0;
     SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(&state));
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(view),
-                 reinterpret_cast<LPARAM>(&state));
-    SendMessageW(list_, LVM_SETSELECTIONMARK, 0, view);
-    if (scrollIntoView) SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(view), FALSE);
+    if (state.state == 0) {
+        state.state = LVIS_SELECTED;
+        for (std::size_t view = 0; view < model_.size() && wantedCount > 0; ++view) {
+            if (!wanted[model_.RowAt(view)]) continue;
+            SendMessageW(list_, LVM_SETITEMSTATE, view, reinterpret_cast<LPARAM>(&state));
+            --wantedCount;
+        }
+    }
+    if (focusedRow) {
+        if (const auto view = model_.ViewOf(*focusedRow)) {
+            state.stateMask = state.state = LVIS_FOCUSED;
+            SendMessageW(list_, LVM_SETITEMSTATE, *view, reinterpret_cast<LPARAM>(&state));
+            SendMessageW(list_, LVM_SETSELECTIONMARK, 0, static_cast<LPARAM>(*view));
+        }
+    }
     movingSelection_ = false;
+}
+
+void FileList::SelectAll() {
+    LVITEMW state = {};
+    state.stateMask = state.state = LVIS_SELECTED;
+    SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(&state));
+}
+
+std::vector<std::size_t> FileList::RowsOf(const std::vector<ItemIdListPtr>& items) const {
+    std::vector<std::size_t> rows;
+    const UINT folderBytes = ItemIdListByteCount(folder_.get());
+    // A row's file is the folder's items followed by the row's own item.
+    std::unordered_map<std::string, std::size_t> byItem;
+    for (const ItemIdListPtr& item : items) {
+        if (!item) continue;
+        const UINT bytes = ItemIdListByteCount(item.get());
+        if (bytes <= folderBytes ||
+            (folderBytes > 0 && std::memcmp(item.get(), folder_.get(), folderBytes) != 0)) {
+            continue;
+        }
+        const auto* own = reinterpret_cast<const char*>(item.get()) + folderBytes;
+        byItem.emplace(std::string(own, bytes - folderBytes), 0);
+    }
+    if (byItem.empty()) return rows;
+    for (std::size_t row = 0; row < items_.size(); ++row) {
+        const ITEMIDLIST* own = items_[row].item.get();
+        const UINT bytes = ItemIdListByteCount(own);
+        if (byItem.count(std::string(reinterpret_cast<const char*>(own), bytes)))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+// Runs `reorder` (a sort, or rows placed among the others) so that the
+// selected files stay selected and the focused one focused.
+void FileList::KeepSelectionAcross(const std::function<void()>& reorder, bool scrollIntoView) {
+    const std::vector<std::size_t> selected = SelectedRows();
+    reorder();
+    if (selected.empty()) return;
+    SelectRows(selected);
+    const int focused = FocusedView();
+    if (scrollIntoView && focused >= 0) {
+        SendMessageW(list_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(focused), FALSE);
+    }
 }
 
 void FileList::ListContextMenu(HWND owner, int x, int y) {

@@ -11,7 +11,9 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -83,6 +85,22 @@ class FileList {
     // A new absolute item-ID list of the row at a view position; null when
     // there is no such row.
     ItemIdListPtr ItemAt(int view) const;
+    // A new absolute item-ID list of a row of the model.
+    ItemIdListPtr ItemOfRow(std::size_t row) const { return AbsoluteItem(row); }
+
+    // The rows (of the model) that are selected, in the order shown.
+    std::vector<std::size_t> SelectedRows() const;
+    // Selects exactly these rows; the focused row keeps the focus. This is
+    // not the user choosing files: movingSelection() holds meanwhile.
+    void SelectRows(const std::vector<std::size_t>& rows);
+    // Selects every row, as Ctrl+A does.
+    void SelectAll();
+    // The rows whose files the absolute item-ID lists name, as far as they
+    // are files of this folder.
+    std::vector<std::size_t> RowsOf(const std::vector<ItemIdListPtr>& items) const;
+    // Changes whenever another folder is listed: rows of different
+    // generations are different files.
+    std::uint64_t generation() const { return generation_; }
     // The texts the list shows for a row (column 0 to 3).
     std::wstring TextAt(int view, int column);
     int IconAt(int view);
@@ -125,8 +143,8 @@ class FileList {
     ItemIdListPtr AbsoluteItem(std::size_t row) const;
     std::wstring TypeOf(std::size_t row);
     int IconOf(std::size_t row);
-    int SelectedView() const;
-    void SelectView(int view, bool scrollIntoView);
+    int FocusedView() const;
+    void KeepSelectionAcross(const std::function<void()>& reorder, bool scrollIntoView);
 
     HWND list_;
     HWND statusBar_;
@@ -151,4 +169,5 @@ class FileList {
     std::shared_ptr<FolderListing> listing_;
     std::shared_ptr<SortTask> sorting_;
     bool movingSelection_ = false;
+    std::uint64_t generation_ = 0;
 };

@@ -1,10 +1,6 @@
 #include "browse/folder_listing.h"
 
 #include <cwchar>
-#include <iterator>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -13,8 +9,6 @@
 #include "model/shell_names.h"
 
 namespace {
-
-std::atomic<int> gRunning{0};
 
 // A batch goes to the window when it is this large or this old, so that
 // the first rows show at once and the window is not woken for every row.
@@ -97,83 +91,31 @@ ListedFile Describe(IShellFolder* folder, PCIDLIST_ABSOLUTE folderList, ItemIdLi
 
 }  // namespace
 
-FolderListing::FolderListing(ItemIdListPtr folder, HWND owner, HWND window, UINT message)
-    : folder_(std::move(folder)), owner_(owner), window_(window), message_(message) {}
-
 std::shared_ptr<FolderListing> FolderListing::Start(PCIDLIST_ABSOLUTE folder, HWND owner,
                                                     HWND window, UINT message) {
     ItemIdListPtr copy(folder ? ILClone(folder) : nullptr);
     if (folder && !copy) return nullptr;
-    std::shared_ptr<FolderListing> listing(
-        new FolderListing(std::move(copy), owner, window, message));
-    ++gRunning;
-    try {
-        std::thread([listing]() mutable {
-            listing->Work();
-            // The last owner may be this thread: free the rows before the
-            // listing counts as ended.
-            listing.reset();
-            --gRunning;
-        }).detach();
-    } catch (const std::system_error&) {
-        --gRunning;
-        return nullptr;
-    }
-    return listing;
+    return Launch(std::shared_ptr<FolderListing>(
+        new FolderListing(std::move(copy), owner, window, message)));
 }
 
-void FolderListing::Cancel() {
-    cancelled_ = true;
-}
-
-std::vector<ListedFile> FolderListing::Take() {
-    std::vector<ListedFile> rows;
-    const std::lock_guard<std::mutex> lock(mutex_);
-    rows.swap(waiting_);
-    notified_ = false;
-    return rows;
-}
-
-bool FolderListing::finished() const {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return ended_ && waiting_.empty();
-}
-
-int FolderListing::Running() {
-    return gRunning;
-}
-
-void FolderListing::Work() {
-    try {
-        const ComApartment com;
-        const ComPtr<IShellFolder> folder = BindToFolder(folder_.get());
-        if (folder && !cancelled_) List(folder.get());
-    } catch (const std::bad_alloc&) {
-        // Out of memory: the rows found so far are all there is.
-    }
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ended_ = true;
-    }
-    Notify();
-}
-
-void FolderListing::List(IShellFolder* folder) {
-    const bool desktop = !folder_ || folder_->mkid.cb == 0;
+void FolderListing::Work(IShellFolder* folder) {
+    const PCIDLIST_ABSOLUTE folderList = this->folder();
+    const bool desktop = !folderList || folderList->mkid.cb == 0;
     // The desktop merges several folders: each of its items is asked about.
-    FolderPass pass = desktop ? FolderPass{} : ReadFolder(ParsingPathOf(folder_.get()), cancelled_);
+    FolderPass pass = desktop ? FolderPass{} : ReadFolder(ParsingPathOf(folderList), cancelFlag());
     ComPtr<IEnumIDList> items;
-    if (FAILED(folder->EnumObjects(owner_, SHCONTF_NONFOLDERS, items.put())) || !items) return;
+    if (FAILED(folder->EnumObjects(owner(), SHCONTF_NONFOLDERS, items.put())) || !items) return;
     NameRules rules;
     std::vector<ListedFile> batch;
     ULONGLONG published = GetTickCount64();
-    while (!cancelled_) {
+    while (!cancelled()) {
         PITEMID_CHILD next = nullptr;
         ULONG fetched = 0;
         const HRESULT result = items->Next(1, &next, &fetched);
         ItemIdListPtr child(next);
         if (result != S_OK || fetched != 1 || !child) break;
-        batch.push_back(Describe(folder, folder_.get(), std::move(child), pass, rules));
+        batch.push_back(Describe(folder, folderList, std::move(child), pass, rules));
         const ULONGLONG now = GetTickCount64();
         if (batch.size() >= kBatchRows || now - published >= kBatchMilliseconds) {
             Publish(batch);
@@ -181,23 +123,4 @@ void FolderListing::List(IShellFolder* folder) {
         }
     }
     Publish(batch);
-}
-
-void FolderListing::Publish(std::vector<ListedFile>& batch) {
-    if (batch.empty()) return;
-    bool wake = false;
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (!cancelled_) {
-            std::move(batch.begin(), batch.end(), std::back_inserter(waiting_));
-            wake = !notified_;
-            notified_ = true;
-        }
-    }
-    batch.clear();
-    if (wake) Notify();
-}
-
-void FolderListing::Notify() {
-    if (!cancelled_) PostMessageW(window_, message_, 0, 0);
 }

@@ -10,13 +10,11 @@
 
 #include <shlobj.h>
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <vector>
 
 #include "browse/shell_memory.h"
+#include "browse/shell_worker.h"
 #include "model/folder_model.h"
 
 // One file as the listing found it.
@@ -30,7 +28,8 @@ struct ListedFile {
     bool byKind = false;
 };
 
-class FolderListing {
+// Cancel, Take and finished come from ShellWorker.
+class FolderListing : public ShellWorker<ListedFile> {
   public:
     // Starts listing `folder` (null: the desktop); `owner` is the window for
     // any user interface of the shell. `window` receives `message` (posted,
@@ -39,32 +38,11 @@ class FolderListing {
     static std::shared_ptr<FolderListing> Start(PCIDLIST_ABSOLUTE folder, HWND owner, HWND window,
                                                 UINT message);
 
-    FolderListing(const FolderListing&) = delete;
-    FolderListing& operator=(const FolderListing&) = delete;
-
-    // Stops the worker as soon as it can; no row arrives any more.
-    void Cancel();
-    // The rows found since the last call.
-    std::vector<ListedFile> Take();
-    // The worker has ended and every row has been taken.
-    bool finished() const;
-    // Listings whose worker thread still runs, in the whole process.
-    static int Running();
+    // Shell workers (listings and others) whose thread still runs, in the
+    // whole process.
+    static int Running() { return RunningShellWorkers(); }
 
   private:
-    FolderListing(ItemIdListPtr folder, HWND owner, HWND window, UINT message);
-    void Work();
-    void List(IShellFolder* folder);
-    void Publish(std::vector<ListedFile>& batch);
-    void Notify();
-
-    const ItemIdListPtr folder_;
-    const HWND owner_;
-    const HWND window_;
-    const UINT message_;
-    std::atomic<bool> cancelled_{false};
-    mutable std::mutex mutex_;
-    std::vector<ListedFile> waiting_;  // guarded by mutex_
-    bool notified_ = false;            // guarded by mutex_
-    bool ended_ = false;               // guarded by mutex_
+    using ShellWorker::ShellWorker;
+    void Work(IShellFolder* folder) override;
 };

@@ -1,9 +1,10 @@
 #include "browse/folder_tree.h"
 
-#include <string>
+#include <chrono>
+#include <iterator>
+#include <utility>
 
 #include "browse/item_id_list.h"
-#include "browse/shell_memory.h"
 
 namespace {
 
@@ -11,6 +12,9 @@ namespace {
 constexpr UINT kTreeItemMask =
     TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_STATE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN;
 constexpr int kTreeTextBufferSize = 260;
+
+// Inserting, the window reads the clock after so many items.
+constexpr std::size_t kItemsBetweenClockReads = 128;
 
 bool HasSubfolders(IShellFolder* folder, PCUITEMID_CHILD child) {
     SFGAOF attributes = SFGAO_HASSUBFOLDER;
@@ -32,6 +36,11 @@ HTREEITEM InsertItem(HWND tree, HTREEITEM parent, HTREEITEM insertAfter, const s
     insert.item.lParam = data;
     return reinterpret_cast<HTREEITEM>(
         SendMessageW(tree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+HTREEITEM Next(HWND tree, HTREEITEM item, UINT relation) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
 }
 
 }  // namespace
@@ -63,28 +72,197 @@ HTREEITEM InsertFolderItem(HWND tree, HTREEITEM parent, HTREEITEM insertAfter, I
     return inserted;
 }
 
-void ExpandTreeItem(HWND owner, HWND tree, PCIDLIST_ABSOLUTE folderList, HTREEITEM item) {
-    const ComPtr<IShellFolder> folder = BindToFolder(folderList);
-    if (!folder) return;
-    ComPtr<IEnumIDList> children;
-    if (FAILED(folder->EnumObjects(owner, SHCONTF_FOLDERS, children.put())) || !children) return;
-    HTREEITEM previous = TVI_FIRST;
-    for (;;) {
-        PITEMID_CHILD next = nullptr;
-        ULONG fetched = 0;
-        const HRESULT result = children->Next(1, &next, &fetched);
-        const ItemIdListPtr child(next);
-        if (result != S_OK || fetched != 1 || !child) break;
-        const HTREEITEM inserted =
-            InsertFolderItem(tree, item, previous, folder.get(), folderList, child.get());
-        if (inserted) previous = inserted;
-    }
-}
-
 PCIDLIST_ABSOLUTE TreeItemFolder(HWND tree, HTREEITEM item) {
     TVITEMW data = {};
     data.mask = TVIF_PARAM;
     data.hItem = item;
     if (!SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data))) return nullptr;
     return reinterpret_cast<PCIDLIST_ABSOLUTE>(data.lParam);
+}
+
+FolderTree::FolderTree(HWND tree, HWND owner, HWND window, UINT message)
+    : tree_(tree),
+      owner_(owner),
+      window_(window),
+      message_(message),
+      icons_(tree, window, message) {}
+
+FolderTree::~FolderTree() {
+    for (Expansion& expansion : expansions_) expansion.worker->Cancel();
+}
+
+void FolderTree::ExpandTreeItem(PCIDLIST_ABSOLUTE folder, HTREEITEM item) {
+    if (Find(item)) return;  // its subfolders are on their way
+    // Each expansion asks the shell afresh.
+    ForgetParent();
+    std::shared_ptr<FolderExpansion> worker =
+        FolderExpansion::Start(folder, owner_, window_, message_, timing_);
+    if (!worker) return;
+    Expansion expansion;
+    expansion.item = item;
+    expansion.worker = worker;
+    expansions_.push_back(std::move(expansion));
+    // A folder read within a moment shows whole at once; a slower one goes
+    // on while the window answers.
+    worker->WaitForResults(std::chrono::milliseconds(timing_.waitForWorker));
+    // The tree is expanding the item now: what is inserted shows with it.
+    TakeFound(item, false);
+}
+
+void FolderTree::OnItemCollapsed(HTREEITEM item) {
+    Remove(item, true);
+    ForgetChildren(item);
+}
+
+void FolderTree::OnItemDeleted(HTREEITEM item) {
+    Remove(item, true);
+    icons_.OnItemDeleted(item);
+    // The folder of the items drawn last may be going too.
+    ForgetParent();
+}
+
+void FolderTree::OnSelectionChanged(HTREEITEM selected) {
+    std::vector<HTREEITEM> outside;
+    for (const Expansion& expansion : expansions_) {
+        if (!IsInside(selected, expansion.item)) outside.push_back(expansion.item);
+    }
+    for (const HTREEITEM item : outside) {
+        Remove(item, true);
+        ForgetChildren(item);
+    }
+}
+
+void FolderTree::OnGetDispInfo(NMTVDISPINFOW& request) {
+    TVITEMW& item = request.item;
+    const auto list = reinterpret_cast<PCIDLIST_ABSOLUTE>(item.lParam);
+    if (!list) return;  // the root is inserted with its answers
+    if (item.mask & TVIF_CHILDREN) item.cChildren = HasSubfolders(list) ? 1 : 0;
+    if (item.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) icons_.Answer(item, list);
+    // The tree keeps the answers: each is asked once per item.
+    item.mask |= TVIF_DI_SETITEM;
+}
+
+void FolderTree::OnWorkDone() {
+    icons_.OnWorkDone();
+    std::vector<HTREEITEM> items;
+    for (const Expansion& expansion : expansions_) items.push_back(expansion.item);
+    for (const HTREEITEM item : items) TakeFound(item, true);
+}
+
+FolderTree::Expansion* FolderTree::Find(HTREEITEM item) {
+    for (Expansion& expansion : expansions_) {
+        if (expansion.item == item) return &expansion;
+    }
+    return nullptr;
+}
+
+void FolderTree::TakeFound(HTREEITEM item, bool expand) {
+    Expansion* expansion = Find(item);
+    if (!expansion) return;
+    std::vector<FoundFolder> found = expansion->worker->Take();
+    const bool ended = expansion->worker->finished();
+    std::move(found.begin(), found.end(), std::back_inserter(expansion->waiting));
+    const bool inserted = InsertSome(*expansion);
+    const bool more = expansion->next < expansion->waiting.size();
+    // An item that had no subfolder yet when the tree expanded it was left
+    // collapsed. Its expansion is still on record, so expanding it now
+    // starts no other.
+    const auto state = static_cast<UINT>(
+        SendMessageW(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED));
+    if (inserted && expand && !(state & TVIS_EXPANDED)) {
+        SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item));
+    }
+    if (more) {
+        // The rest after the window has answered what waits.
+        PostMessageW(window_, message_, 0, 0);
+    } else if (ended) {
+        Remove(item, false);
+    }
+}
+
+bool FolderTree::InsertSome(Expansion& expansion) {
+    if (expansion.next >= expansion.waiting.size()) return false;
+    const ULONGLONG started = GetTickCount64();
+    SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
+    std::size_t count = 0;
+    while (expansion.next < expansion.waiting.size()) {
+        FoundFolder& folder = expansion.waiting[expansion.next++];
+        const HTREEITEM after = folder.after && *folder.after < expansion.placed.size()
+                                    ? expansion.placed[*folder.after]
+                                    : TVI_FIRST;
+        TVINSERTSTRUCTW insert = {};
+        insert.hParent = expansion.item;
+        insert.hInsertAfter = after;
+        insert.item.mask = kTreeItemMask;
+        insert.item.pszText = const_cast<wchar_t*>(folder.name.c_str());
+        insert.item.cchTextMax = kTreeTextBufferSize;
+        insert.item.iImage = folder.icon;
+        insert.item.iSelectedImage = folder.openIcon;
+        insert.item.cChildren = I_CHILDRENCALLBACK;
+        insert.item.lParam = reinterpret_cast<LPARAM>(folder.item.get());
+        const auto inserted = reinterpret_cast<HTREEITEM>(
+            SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&insert)));
+        if (inserted) folder.item.release();  // the item owns it now
+        expansion.placed.push_back(inserted ? inserted : after);
+        if (++count % kItemsBetweenClockReads == 0 &&
+            GetTickCount64() - started >= static_cast<ULONGLONG>(timing_.insertFor)) {
+            break;
+        }
+    }
+    if (expansion.next == expansion.waiting.size()) {
+        expansion.waiting.clear();
+        expansion.next = 0;
+    }
+    SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree_, nullptr, TRUE);
+    return true;
+}
+
+void FolderTree::Remove(HTREEITEM item, bool cancel) {
+    for (auto it = expansions_.begin(); it != expansions_.end(); ++it) {
+        if (it->item == item) {
+            if (cancel) it->worker->Cancel();
+            expansions_.erase(it);
+            return;
+        }
+    }
+}
+
+void FolderTree::ForgetChildren(HTREEITEM item) {
+    SendMessageW(tree_, TVM_EXPAND, TVE_COLLAPSE | TVE_COLLAPSERESET,
+                 reinterpret_cast<LPARAM>(item));
+    // Children that arrived while the tree had not expanded the item.
+    while (const HTREEITEM child = Next(tree_, item, TVGN_CHILD)) {
+        SendMessageW(tree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
+    }
+}
+
+bool FolderTree::IsInside(HTREEITEM item, HTREEITEM folder) const {
+    for (HTREEITEM at = item; at; at = Next(tree_, at, TVGN_PARENT)) {
+        if (at == folder) return true;
+    }
+    return false;
+}
+
+void FolderTree::ForgetParent() {
+    parent_.reset();
+    parentKey_.clear();
+}
+
+bool FolderTree::HasSubfolders(PCIDLIST_ABSOLUTE item) {
+    const PCUITEMID_CHILD last = ILFindLastID(item);
+    const std::size_t parentBytes = static_cast<std::size_t>(reinterpret_cast<const BYTE*>(last) -
+                                                             reinterpret_cast<const BYTE*>(item));
+    std::string key(reinterpret_cast<const char*>(item), parentBytes);
+    // The items drawn together are mostly of one folder: it is bound once.
+    if (!parent_ || key != parentKey_) {
+        parent_.reset();
+        PCUITEMID_CHILD ignored = nullptr;
+        if (FAILED(SHBindToParent(item, IID_IShellFolder, parent_.putVoid(), &ignored))) {
+            parent_.reset();
+            return false;
+        }
+        parentKey_ = std::move(key);
+    }
+    return ::HasSubfolders(parent_.get(), last);
 }

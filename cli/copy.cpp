@@ -45,6 +45,41 @@ std::string StoredValue(const TID3v1& tag, Field field) {
 
 }  // namespace
 
+std::optional<std::string> CopiedToV2(const TID3v1& source, Field field,
+                                      const std::string& v2Value) {
+    std::string value = GetField(source, field);
+    std::string current = v2Value;
+    if (field == Field::Genre) {
+        if (value == " ") value.clear();
+        if (current == " ") current.clear();
+    }
+    if (AddsNothing(source, field, value, current)) return std::nullopt;
+    // ID3v1 has no room for the count of "3/12"; a new number keeps it.
+    const std::size_t slash = current.find('/');
+    if (field == Field::Track && slash != std::string::npos) value += current.substr(slash);
+    return value;
+}
+
+void StoreCopiedFromV2(TID3v1& target, Field field, const std::string& v2Value) {
+    std::string value = v2Value;
+    if (field == Field::Track) {
+        // ID3v1 keeps the number of "3/12" alone, and only from 1 to 255.
+        value = value.substr(0, value.find('/'));
+        if (value.find_first_not_of("0123456789") == std::string::npos) {
+            value = FitV1Track(value).stored;
+        }
+    }
+    // A genre the table lacks cannot be stored in ID3v1: it becomes none.
+    SetField(target, field, value);
+}
+
+void FitV1Texts(TID3v1& target) {
+    for (std::string* text : {&target.title, &target.artist, &target.album}) {
+        *text = FitV1Text(*text, kV1TextRoom).stored;
+    }
+    target.comment = FitV1Comment(target).stored;
+}
+
 std::vector<Field> CopyToV2(const std::string& file) {
     TID3v1 source(file);
     source.Read();
@@ -53,17 +88,9 @@ std::vector<Field> CopyToV2(const std::string& file) {
     target.Read();
     std::vector<Field> copied;
     for (const Field field : kSharedFields) {
-        std::string value = GetField(source, field);
-        std::string current = GetField(target, field);
-        if (field == Field::Genre) {
-            if (value == " ") value.clear();
-            if (current == " ") current.clear();
-        }
-        if (AddsNothing(source, field, value, current)) continue;
-        // ID3v1 has no room for the count of "3/12"; a new number keeps it.
-        const std::size_t slash = current.find('/');
-        if (field == Field::Track && slash != std::string::npos) value += current.substr(slash);
-        SetField(target, field, value);
+        const std::optional<std::string> value = CopiedToV2(source, field, GetField(target, field));
+        if (!value) continue;
+        SetField(target, field, *value);
         copied.push_back(field);
     }
     target.Write();
@@ -78,23 +105,11 @@ std::vector<Field> CopyFromV2(const std::string& file) {
     target.Read();
     const TID3v1 before = target;
     for (const Field field : kSharedFields) {
-        std::string value = GetField(source, field);
-        if (field == Field::Track) {
-            // ID3v1 keeps the number of "3/12" alone, and only from 1 to 255.
-            value = value.substr(0, value.find('/'));
-            if (value.find_first_not_of("0123456789") == std::string::npos) {
-                value = FitV1Track(value).stored;
-            }
-        }
-        // A genre the table lacks cannot be stored in ID3v1: it becomes none.
-        SetField(target, field, value);
+        StoreCopiedFromV2(target, field, GetField(source, field));
     }
     // The texts as the block stores them, so that an unchanged block is
     // not written and only what changed is reported.
-    for (std::string* text : {&target.title, &target.artist, &target.album}) {
-        *text = FitV1Text(*text, kV1TextRoom).stored;
-    }
-    target.comment = FitV1Comment(target).stored;
+    FitV1Texts(target);
     std::vector<Field> copied;
     for (const Field field : kSharedFields) {
         if (StoredValue(before, field) != StoredValue(target, field)) copied.push_back(field);

@@ -72,8 +72,11 @@ void TID3v1::Open(const std::string& name) {
 void TID3v1::Read() {
     if (fileName.empty()) throw TID3Exception{kNoFileMessage};
     const std::unique_ptr<std::istream> opened = OpenRegularFile(fileName);
-    std::istream& file = *opened;
+    ReadFrom(*opened);
+}
 
+void TID3v1::ReadFrom(std::istream& file) {
+    file.clear();
     tagPresent = false;
     versionText.clear(), title.clear(), artist.clear(), album.clear();
     year.clear(), comment.clear(), track.clear(), genre.clear();

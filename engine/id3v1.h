@@ -1,6 +1,7 @@
 // The ID3v1 tag: the fixed 128-byte block at the very end of an MP3 file.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 
 #include "engine/id3.h"
@@ -14,6 +15,9 @@ public:
     bool HasTag() override { return tagPresent; }
     std::string& GetVersion() override { return versionText; }
     void Read() override;
+    // Read from `file`, a stream already open on `fileName` (see
+    // ReadBothTags); the stream's position and state do not matter.
+    void ReadFrom(std::istream& file);
     // Overwrites the block in place, or appends one when the file has none;
     // refused when the file's length or its block changed since the last
     // Read. The bytes are flushed to the disk (disk_sync.h).

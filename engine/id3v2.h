@@ -42,6 +42,9 @@ public:
     // "2." + major version + "." + revision, from the tag header.
     std::string& GetVersion() override;
     void Read() override;
+    // Read from `file`, a stream already open on the file (see
+    // ReadBothTags); the stream's position and state do not matter.
+    void ReadFrom(std::istream& file);
     // Writes the edited tag: in place when it fits the old tag's room,
     // otherwise through a temporary file that atomically replaces the file.
     void Write() override;

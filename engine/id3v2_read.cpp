@@ -103,7 +103,11 @@ std::int32_t TID3v2::EditedTagLength() const {
 void TID3v2::Read() {
     if (fileName.empty()) throw TID3Exception{kNoFileMessage};
     const std::unique_ptr<std::istream> opened = OpenRegularFile(fileName);
-    std::istream& file = *opened;
+    ReadFrom(*opened);
+}
+
+void TID3v2::ReadFrom(std::istream& file) {
+    file.clear();
     Clear();
 
     file.seekg(0, std::ios::end);

@@ -8,3 +8,13 @@ bool RegisterPanelClass(HINSTANCE instance);
 
 // Window procedure of the "Panel" class.
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Why the files the panel shows are about to go from view.
+enum class LeaveReason { kOtherFiles, kOtherFolder, kClose, kExit };
+
+// Asks what becomes of edits the panel holds that were not written
+// ("Save the changes to the tags of ...?" Yes, No, Cancel): Yes writes
+// them as "Update Tag" does, No drops them, Cancel keeps them. True when
+// the change may go ahead now. A close or an exit asked for while several
+// files are being written goes ahead when they all were.
+bool PanelMayLeave(HWND panel, LeaveReason reason);

@@ -1,6 +1,7 @@
 #include "panel/panel_keyboard.h"
 
 #include "panel/panel_ids.h"
+#include "panel/panel_session_view.h"
 #include "panel/panel_state.h"
 #include "shell/shell_state.h"
 
@@ -18,6 +19,7 @@ bool IsEditControl(HWND control) {
 }
 
 void OnControlFocus(HWND control, int id) {
+    OnFieldFocus(control, id);
     if (IsEditControl(control)) SendMessageW(control, EM_SETSEL, 0, -1);
     ThePanel().lastFocusedControl = id;
 }
@@ -72,8 +74,10 @@ LRESULT CALLBACK PanelChildProc(HWND control, UINT message, WPARAM wParam, LPARA
     if (id >= kFirstKeyboardControl && id <= kLastKeyboardControl) {
         old = ThePanel().oldProcs[id - kFirstKeyboardControl];
     }
-    if (!old) return DefWindowProcW(control, message, wParam, lParam);
-    return CallWindowProcW(old, control, message, wParam, lParam);
+    const LRESULT result = old ? CallWindowProcW(old, control, message, wParam, lParam)
+                               : DefWindowProcW(control, message, wParam, lParam);
+    if (message == WM_KILLFOCUS) OnFieldBlur(control, id);
+    return result;
 }
 
 void FocusLastControl(HWND panel) {

@@ -1,3 +1,5 @@
+#include <shlobj.h>
+
 #include <exception>
 
 #include "engine/id3v1.h"
@@ -5,6 +7,8 @@
 #include "panel/panel_commands.h"
 #include "panel/panel_fields.h"
 #include "panel/panel_ids.h"
+#include "panel/panel_jobs.h"
+#include "panel/panel_session_view.h"
 #include "panel/panel_state.h"
 #include "shell/shell_state.h"
 #include "shell/wide_text.h"
@@ -44,16 +48,6 @@ void ShowID3v2(HWND panel, TID3v2& tag) {
     ShowID3v2Genre(panel, Utf8ToWide(tag.GetGenre()));
 }
 
-// No current file: both halves empty and disabled, so that nothing of an
-// earlier file can be seen or written into another one.
-void ShowNoFile(HWND panel) {
-    ThePanel().currentFile.clear();
-    ClearID3v1Fields(panel);
-    ClearID3v2Fields(panel);
-    EnableID3v1Fields(panel, false);
-    EnableID3v2Fields(panel, false);
-}
-
 void ShowPath(const std::wstring& path) {
     HWND statusBar = Shell().statusBar;
     if (statusBar) {
@@ -62,6 +56,28 @@ void ShowPath(const std::wstring& path) {
 }
 
 }  // namespace
+
+void ShowNoFile(HWND panel) {
+    PanelState& state = ThePanel();
+    state.currentFile.clear();
+    state.session.reset();
+    state.items.clear();
+    ShowSingleLook(panel);
+    ClearID3v1Fields(panel);
+    ClearID3v2Fields(panel);
+    EnableID3v1Fields(panel, false);
+    EnableID3v2Fields(panel, false);
+    // A file was handed to the panel: the boxes and "Update Tag" answer.
+    for (const int id : {IDC_V1_TAG, IDC_V2_TAG, IDC_UPDATE_TAG}) {
+        EnableWindow(GetDlgItem(panel, id), TRUE);
+    }
+}
+
+void ShowNothingSelected(HWND panel) {
+    for (int id = kFirstKeyboardControl; id <= kLastKeyboardControl; ++id) {
+        EnableWindow(GetDlgItem(panel, id), FALSE);
+    }
+}
 
 bool IsMp3Path(const std::wstring& path) {
     const std::size_t separator = path.find_last_of(L"\\/");
@@ -82,6 +98,7 @@ void ShowFile(HWND panel, PCIDLIST_ABSOLUTE item) {
     // The file is current only once both of its tags could be read: a file
     // the panel cannot show is never updated from whatever the halves hold.
     const std::string file = WideToUtf8(path);
+    PanelState& state = ThePanel();
     try {
         TID3v1 v1(file);
         v1.Read();
@@ -89,12 +106,23 @@ void ShowFile(HWND panel, PCIDLIST_ABSOLUTE item) {
         TID3v2 v2(file);
         v2.Read();
         if (v2.HasTag()) ShowID3v2(panel, v2);
-        ThePanel().currentFile = file;
+        state.currentFile = file;
+        state.session = std::make_unique<EditSession>(std::vector<FileTags>{TagsOf(file, v1, v2)});
+        if (item) state.items.emplace_back(ILClone(item));
+        NoteShownTexts(panel);
     } catch (const TID3Exception& failure) {
         ShowNoFile(panel);
         ShowException(panel, failure.message);
     } catch (const std::exception& failure) {
         ShowNoFile(panel);
         ShowException(panel, failure.what());
+    }
+}
+
+void ShowFiles(HWND panel, std::vector<ItemIdListPtr> items) {
+    if (items.size() == 1) {
+        ShowFile(panel, items.front().get());
+    } else if (!items.empty()) {
+        StartReading(panel, std::move(items));
     }
 }

@@ -1,3 +1,5 @@
+#include <shlobj.h>
+
 #include <array>
 #include <exception>
 
@@ -6,6 +8,7 @@
 #include "panel/panel_commands.h"
 #include "panel/panel_fields.h"
 #include "panel/panel_ids.h"
+#include "panel/panel_session_view.h"
 #include "panel/panel_state.h"
 #include "shell/wide_text.h"
 
@@ -108,11 +111,13 @@ void UpdateID3v2(HWND panel, const std::string& file) {
 
 }  // namespace
 
-void UpdateTags(HWND panel) {
-    const std::string file = ThePanel().currentFile;
+bool UpdateTags(HWND panel) {
+    PanelState& state = ThePanel();
+    if (state.several) return StartUpdate(panel);
+    const std::string file = state.currentFile;
     if (file.empty()) {
         ShowPanelMessage(panel, L"Please select a mp3 file first!", L"Error");
-        return;
+        return false;
     }
     try {
         // The ID3v1 half is finished before the ID3v2 half begins.
@@ -120,10 +125,19 @@ void UpdateTags(HWND panel) {
         UpdateID3v2(panel, file);
     } catch (const TID3Exception& failure) {
         ShowException(panel, failure.message);
-        return;
+        return false;
     } catch (const std::exception& failure) {
         ShowException(panel, failure.what());
-        return;
+        return false;
+    }
+    // The panel shows what the file holds now: a text the ID3v1 block cut,
+    // or a character it could not hold, is seen at once.
+    if (!state.items.empty() && state.items.front()) {
+        const ItemIdListPtr item(ILClone(state.items.front().get()));
+        ShowFile(panel, item.get());
+    } else {
+        NoteShownTexts(panel);
     }
     ShowPanelMessage(panel, L"Update ID3 tag successfully", L"OK");
+    return true;
 }

@@ -1,24 +1,24 @@
 #include <shlobj.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "panel/panel.h"
 #include "panel/panel_commands.h"
 #include "panel/panel_controls.h"
 #include "panel/panel_fields.h"
 #include "panel/panel_ids.h"
+#include "panel/panel_jobs.h"
 #include "panel/panel_keyboard.h"
 #include "panel/panel_layout.h"
+#include "panel/panel_leave.h"
+#include "panel/panel_session_view.h"
 #include "panel/panel_state.h"
 #include "shell/app_messages.h"
 #include "shell/window_class.h"
 
 namespace {
-
-struct ItemIdListFree {
-    void operator()(ITEMIDLIST* list) const { CoTaskMemFree(list); }
-};
-using OwnedItemIdList = std::unique_ptr<ITEMIDLIST, ItemIdListFree>;
 
 void OnCreate(HWND panel) {
     PanelState& state = ThePanel();
@@ -31,6 +31,7 @@ void OnCreate(HWND panel) {
                      TRUE);
     }
     SubclassPanelControls(panel);
+    ShowNothingSelected(panel);
 }
 
 void OnSize(HWND panel, int width, int height) {
@@ -39,13 +40,30 @@ void OnSize(HWND panel, int width, int height) {
     }
 }
 
+// A tag box of several files follows the session's cycle (BS_3STATE); one
+// file's box checks and clears itself (BS_AUTOCHECKBOX).
+void OnTagBoxClicked(HWND panel, TagKind tag) {
+    PanelState& state = ThePanel();
+    BoxState now = TagBoxState(panel, tag);
+    if (state.several && state.session) {
+        now = state.session->AfterClick(tag, now);
+        SetTagBoxState(panel, tag, now);
+    }
+    const bool enable = now != BoxState::kUnchecked;
+    if (tag == TagKind::V1) {
+        EnableID3v1Fields(panel, enable);
+    } else {
+        EnableID3v2Fields(panel, enable);
+    }
+}
+
 void OnCommand(HWND panel, int id) {
     switch (id) {
         case IDC_V1_TAG:
-            EnableID3v1Fields(panel, IsChecked(panel, IDC_V1_TAG));
+            OnTagBoxClicked(panel, TagKind::V1);
             break;
         case IDC_V2_TAG:
-            EnableID3v2Fields(panel, IsChecked(panel, IDC_V2_TAG));
+            OnTagBoxClicked(panel, TagKind::V2);
             break;
         case IDC_COPY_TO_V2:
             CopyToID3v2(panel);
@@ -63,13 +81,39 @@ void OnCommand(HWND panel, int id) {
 
 // The posted message owns its item-ID list.
 void OnShowFile(HWND panel, LPARAM lParam) {
-    const OwnedItemIdList item(reinterpret_cast<ITEMIDLIST*>(lParam));
-    ShowFile(panel, item.get());
+    std::vector<ItemIdListPtr> items;
+    items.emplace_back(reinterpret_cast<ITEMIDLIST*>(lParam));
+    HandleShowRequest(panel, std::move(items));
+}
+
+// The posted message owns its selection.
+void OnShowFiles(HWND panel, LPARAM lParam) {
+    const std::unique_ptr<FileSelection> selection(reinterpret_cast<FileSelection*>(lParam));
+    if (selection) HandleShowRequest(panel, std::move(selection->items));
+}
+
+// A field showing a grey "(different values)" (where its control has no
+// cue text of its own).
+LRESULT OnEditColour(HWND panel, WPARAM wParam, LPARAM lParam) {
+    const LRESULT brush = DefWindowProcW(panel, WM_CTLCOLOREDIT, wParam, lParam);
+    if (ShowsPlaceholder(reinterpret_cast<HWND>(lParam))) {
+        SetTextColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_GRAYTEXT));
+    }
+    return brush;
 }
 
 void OnDestroyed(HWND panel) {
     PanelState& state = ThePanel();
     if (state.panel != panel) return;
+    // A worker ends after the file it is writing; nothing is left half done.
+    StopPanelJob();
+    state.waiting.reset();
+    state.session.reset();
+    state.items.clear();
+    state.several = false;
+    state.usesPlaceholder = {};
+    state.placeholderShown = {};
+    state.afterUpdateMessage = 0;
     state.font.reset();
     state.panel = nullptr;
     state.currentFile.clear();
@@ -102,8 +146,16 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
         case WM_NCDESTROY:
             OnDestroyed(panel);
             break;
+        case WM_CTLCOLOREDIT:
+            return OnEditColour(panel, wParam, lParam);
         case PM_SHOWFILE:
             OnShowFile(panel, lParam);
+            return 0;
+        case PM_SHOWFILES:
+            OnShowFiles(panel, lParam);
+            return 0;
+        case PM_PANELWORK:
+            OnPanelWork(panel);
             return 0;
         default:
             break;

@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "browse/shell_memory.h"
+
 // Private window messages. WM_USER and up is free for a window class's own
 // use; the receivers are the panel and the main window, whose classes are
 // our own.
@@ -14,6 +18,23 @@ enum AppMessage : UINT {
     // Posted to the main window by the file list's worker threads when rows
     // of a folder or a sorted order wait to be taken. No parameters.
     PM_FILELISTWORK = WM_USER + 2,
+    // Posted to the panel when several file rows are selected. wParam 0,
+    // lParam a FileSelection that the message owns: the panel deletes it.
+    PM_SHOWFILES = WM_USER + 3,
+    // Posted to the panel by its worker threads (reading or writing the
+    // files of a selection) when files are done. No parameters.
+    PM_PANELWORK = WM_USER + 4,
+    // Posted by the main window to itself when the list's selection
+    // changed: one message for a burst of changes. No parameters.
+    PM_LISTSELECTION = WM_USER + 5,
+    // Posted to the main window by the folder tree's worker threads when
+    // subfolders of an expanded folder wait to be inserted. No parameters.
+    PM_FOLDERTREEWORK = WM_USER + 6,
+};
+
+// The files of PM_SHOWFILES: absolute item-ID lists, in the list's order.
+struct FileSelection {
+    std::vector<ItemIdListPtr> items;
 };
 
 // Control identifiers of the main window's panes.
@@ -31,6 +52,8 @@ enum MenuCommand : int {
     IDM_EXIT = 2001,
     IDM_HELP = 2002,
     IDM_ABOUT = 2003,
+    // Ctrl+S anywhere in the main window: "Update Tag".
+    IDM_UPDATE_TAG = 2004,
     // F5: the shown folder listed afresh.
     IDM_REFRESH = 2005,
 };

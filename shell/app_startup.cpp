@@ -3,8 +3,11 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <iterator>
+
 #include "browse/shell_memory.h"
 #include "panel/panel.h"
+#include "shell/app_messages.h"
 #include "shell/layout_memory.h"
 #include "shell/main_window.h"
 #include "shell/open_paths.h"
@@ -22,10 +25,45 @@ const wchar_t* RegisterAppClasses(HINSTANCE instance) {
     return nullptr;
 }
 
+namespace {
+
+// The accelerator table of the main window, for the life of the process.
+class AppKeys {
+  public:
+    AppKeys() {
+        ACCEL keys[] = {
+            {FCONTROL | FVIRTKEY, 'S', IDM_UPDATE_TAG},
+            {FVIRTKEY, VK_F5, IDM_REFRESH},
+        };
+        table_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+    }
+    ~AppKeys() {
+        if (table_) DestroyAcceleratorTable(table_);
+    }
+    AppKeys(const AppKeys&) = delete;
+    AppKeys& operator=(const AppKeys&) = delete;
+    HACCEL get() const { return table_; }
+
+  private:
+    HACCEL table_ = nullptr;
+};
+
+}  // namespace
+
+bool TranslateAppKeys(MSG& message) {
+    static const AppKeys keys;
+    const HWND main = Shell().mainWindow;
+    if (!main || !keys.get() || !message.hwnd) return false;
+    // Anywhere in the main window, and nowhere else.
+    if (message.hwnd != main && !IsChild(main, message.hwnd)) return false;
+    return TranslateAcceleratorW(main, keys.get(), &message) != 0;
+}
+
 int RunMessageLoop() {
     MSG message = {};
     // Only the quit request (0) ends the loop.
     while (GetMessageW(&message, nullptr, 0, 0) != 0) {
+        if (TranslateAppKeys(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }

@@ -19,6 +19,11 @@ const wchar_t* RegisterAppClasses(HINSTANCE instance);
 HWND StartMainWindow(HINSTANCE instance, const std::wstring& settingsKey,
                      const std::vector<std::wstring>& paths);
 
+// The main window's keyboard shortcuts (Ctrl+S: "Update Tag", F5: the folder
+// listed afresh): true when
+// `message` was one and has been handled.
+bool TranslateAppKeys(MSG& message);
+
 // Runs the message loop until the quit request; returns its exit code.
 int RunMessageLoop();
 

@@ -11,14 +11,17 @@
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
 #include "browse/shell_context_menu.h"
+#include "panel/panel.h"
+#include "panel/panel_ids.h"
 #include "quendra_version.h"
 #include "shell/app_messages.h"
 #include "shell/dpi.h"
 #include "shell/layout_memory.h"
+#include "shell/list_selection.h"
 #include "shell/main_dpi.h"
 #include "shell/main_layout.h"
-#include "shell/open_paths.h"
 #include "shell/main_notify.h"
+#include "shell/open_paths.h"
 #include "shell/pane_menus.h"
 #include "shell/pane_proc.h"
 #include "shell/shell_state.h"
@@ -52,8 +55,9 @@ constexpr wchar_t kAboutText[] =
 constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
                              TVS_LINESATROOT | TVS_DISABLEDRAGDROP | TVS_TRACKSELECT;
 // The rows live in the file list's model, not in the control (LVS_OWNERDATA).
-constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
-                             LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
+// Several rows can be selected: the panel edits the files together.
+constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS |
+                             LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
 constexpr DWORD kSplitterStyle = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kStatusBarStyle = WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP;
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
@@ -89,6 +93,7 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
     shell.tree = CreatePane(main, instance, WC_TREEVIEWW, L"tree view", kTreeStyle, kTreePane);
     SetupTreeImages(shell.tree);
     InsertTreeRoot(shell.tree);
+    shell.folders = std::make_unique<FolderTree>(shell.tree, main, main, PM_FOLDERTREEWORK);
 
     shell.list = CreatePane(main, instance, WC_LISTVIEWW, L"List View", kListStyle, kListPane);
     SendMessageW(shell.list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kListExtendedStyle);
@@ -103,7 +108,9 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
                                     kSplitterStyle, kHorzSplitterPane);
     shell.panel = CreatePane(main, instance, L"Panel", L"ID3Panel", kPanelStyle, kPanelPane);
     shell.files = std::make_unique<FileList>(shell.list, shell.statusBar, main, PM_FILELISTWORK);
-    shell.reveal = std::make_unique<TreeReveal>(shell.tree, [] { return false; });
+    // The tree finds subfolders on a worker: an opening waits for them.
+    shell.reveal = std::make_unique<TreeReveal>(
+        shell.tree, [] { return Shell().folders && Shell().folders->busy(); });
     SubclassPanes(main);
     SetPaneFonts(shell);
     if (start) {
@@ -180,10 +187,26 @@ void OnSize(HWND main, int width, int height) {
                                  list.bottom - list.top, statusHeight, shell.dpi));
 }
 
+// Ctrl+S: "Update Tag", when the panel has it to offer.
+void UpdateTagFromKeyboard() {
+    const HWND panel = Shell().panel;
+    const HWND button = panel ? GetDlgItem(panel, IDC_UPDATE_TAG) : nullptr;
+    if (button && IsWindowEnabled(button)) SendMessageW(panel, WM_COMMAND, IDC_UPDATE_TAG, 0);
+}
+
+// Edits the panel holds are written, dropped or kept before the window goes.
+bool MayClose(LeaveReason reason) {
+    const HWND panel = Shell().panel;
+    return !panel || PanelMayLeave(panel, reason);
+}
+
 void OnCommand(HWND main, int command) {
     switch (command) {
     case IDM_EXIT:
-        PostQuitMessage(0);
+        if (MayClose(LeaveReason::kExit)) PostQuitMessage(0);
+        break;
+    case IDM_UPDATE_TAG:
+        UpdateTagFromKeyboard();
         break;
     case IDM_HELP:
         MessageBoxW(main, kHelpText, kHelpCaption, MB_OK);
@@ -200,6 +223,7 @@ void OnCommand(HWND main, int command) {
 }
 
 void OnDestroy(HWND main) {
+    Shell().destroying = true;
     // The panes still exist while their parent is being destroyed.
     if (!Shell().settingsKey.empty()) KeepLayout(main, Shell().settingsKey);
     PostQuitMessage(0);
@@ -258,6 +282,9 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_COMMAND:
         OnCommand(window, LOWORD(wParam));
         return 0;
+    case WM_CLOSE:
+        if (!MayClose(LeaveReason::kClose)) return 0;
+        break;
     case WM_DESTROY:
         OnDestroy(window);
         return 0;
@@ -289,6 +316,13 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         break;
     case PM_FILELISTWORK:
         if (Shell().files) Shell().files->OnWorkDone();
+        return 0;
+    case PM_LISTSELECTION:
+        ReportListSelection();
+        return 0;
+    case PM_FOLDERTREEWORK:
+        if (Shell().folders) Shell().folders->OnWorkDone();
+        if (Shell().reveal && Shell().reveal->active()) Shell().reveal->Advance();
         return 0;
     default:
         break;

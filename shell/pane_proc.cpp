@@ -33,9 +33,9 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
         shell.lastFocusedPane = id;
         break;
     case WM_KEYDOWN:
-        // F5 in the tree or the list shows the folder as it is now.
-        if (wParam == VK_F5 && id != kPanelPane) {
-            SendMessageW(GetParent(pane), WM_COMMAND, IDM_REFRESH, 0);
+        // Ctrl+A in the list selects every file.
+        if (id == kListPane && wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && shell.files) {
+            shell.files->SelectAll();
             return 0;
         }
         break;
@@ -49,6 +49,8 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_CHAR:
+        // The character Ctrl+A makes is not a name to look for.
+        if (id == kListPane && wParam == 1) return 0;
         if (wParam == VK_TAB) {
             // Tab goes on to the next pane, Shift+Tab back to the one before.
             const int step = GetKeyState(VK_SHIFT) < 0 ? kFocusCycleLength - 1 : 1;

@@ -1,6 +1,6 @@
 // The subclass procedure of the tree, the list and the panel: Tab and
-// Shift+Tab move the focus from pane to pane, F5 lists the folder afresh,
-// and the pane that gains the focus is recorded.
+// Shift+Tab move the focus from pane to pane, Shift+F10 opens the context
+// menu of the selected item, and the pane that gains the focus is recorded.
 #pragma once
 
 #include <windows.h>

@@ -11,9 +11,15 @@
 // set before the action (the empty program) and its peak afterwards.
 //
 // Scenarios: "select" selects a folder of N files in the tree; "sort" shows
-// such a folder, then clicks the header of the name column.
+// such a folder, then clicks the header of the name column; "expand"
+// expands a folder of N subfolders in the tree (items: its children, done
+// when the tree holds all of them and has painted them). On a folder of N
+// tagged MP3 files: "show-several" selects every file (Ctrl+A) and is done
+// when the panel shows their common values; "update-several" then types an
+// album and presses "Update Tag", and is done when every file is written
+// and the message at the end appears (which it closes).
 //
-// Usage: list_bench.exe --scenario select|sort --folder C:\path --expect N
+// Usage: list_bench.exe --scenario select|sort|show-several|update-several|expand --folder C:\path --expect N
 //                       [--timeout SECONDS]
 // A run that is not done within the timeout prints "timeout=SECONDS" and
 // ends the process with exit code 3.
@@ -35,6 +41,9 @@
 #include "browse/folder_tree.h"
 #include "browse/item_id_list.h"
 #include "browse/shell_memory.h"
+#include "panel/panel_fields.h"
+#include "panel/panel_ids.h"
+#include "panel/panel_state.h"
 #include "shell/app_startup.h"
 #include "shell/main_window.h"
 #include "shell/shell_state.h"
@@ -178,14 +187,43 @@ int ListCount(HWND list) {
 }
 
 // A scenario prepares the window, then starts the user's action; it is
-// done when `finished` holds. A further scenario (expanding a large folder
-// in the tree, say) adds its own entry here.
+// done when `finished` holds. `items` counts what the action brought, in
+// the pane `shows`, which is painted before the time is taken.
 struct Scenario {
     const wchar_t* name;
     std::function<bool(const Options&)> prepare;
     std::function<void()> act;
     std::function<bool(const Options&)> finished;
+    std::function<int()> items;
+    HWND (*shows)();
 };
+
+int TreeCount() {
+    return static_cast<int>(SendMessageW(Shell().tree, TVM_GETCOUNT, 0, 0));
+}
+
+int TreeChildCount(HTREEITEM parent) {
+    int count = 0;
+    for (auto child = reinterpret_cast<HTREEITEM>(SendMessageW(
+             Shell().tree, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(parent)));
+         child; child = reinterpret_cast<HTREEITEM>(SendMessageW(
+                    Shell().tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(child)))) {
+        ++count;
+    }
+    return count;
+}
+
+HWND ListPane() {
+    return Shell().list;
+}
+
+HWND TreePane() {
+    return Shell().tree;
+}
+
+HWND PanelPane() {
+    return Shell().panel;
+}
 
 HTREEITEM gFolderItem = nullptr;
 
@@ -208,6 +246,51 @@ void ClickHeader(int column) {
     PostMessageW(header, WM_LBUTTONUP, 0, at);
 }
 
+// Closes the message boxes the program shows (the one at the end of an
+// update) and notes that one was shown.
+class MessageBoxCloser {
+  public:
+    MessageBoxCloser() {
+        shown_ = false;
+        hook_ = SetWindowsHookExW(WH_CBT, &Hook, nullptr, GetCurrentThreadId());
+    }
+    ~MessageBoxCloser() {
+        if (hook_) UnhookWindowsHookEx(hook_);
+    }
+    MessageBoxCloser(const MessageBoxCloser&) = delete;
+    MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+    static bool shown() { return shown_; }
+
+  private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        if (code == HCBT_ACTIVATE) {
+            wchar_t name[16] = {};
+            GetClassNameW(reinterpret_cast<HWND>(wParam), name, 16);
+            if (std::wstring(name) == L"#32770") {
+                shown_ = true;
+                PostMessageW(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline bool shown_ = false;
+    HHOOK hook_ = nullptr;
+};
+
+bool PanelShowsAll(const Options& options) {
+    const PanelState& panel = ThePanel();
+    return !panel.job && panel.session &&
+           panel.session->size() == static_cast<std::size_t>(options.expect);
+}
+
+bool SelectAllAndWait(const Options& options) {
+    if (!ShowFolderAndWait(options)) return false;
+    Shell().files->SelectAll();
+    PumpUntil([&] { return PanelShowsAll(options); });
+    SetControlText(Shell().panel, IDC_V2_ALBUM, L"Benchmark album");
+    return true;
+}
+
 const Scenario kScenarios[] = {
     {L"select",
      [](const Options& options) {
@@ -219,11 +302,35 @@ const Scenario kScenarios[] = {
          PostMessageW(Shell().tree, TVM_SELECTITEM, TVGN_CARET,
                       reinterpret_cast<LPARAM>(gFolderItem));
      },
-     [](const Options& options) { return ListCount(Shell().list) == options.expect; }},
+     [](const Options& options) { return ListCount(Shell().list) == options.expect; },
+     [] { return ListCount(Shell().list); }, ListPane},
     {L"sort", ShowFolderAndWait, [] { ClickHeader(0); },
      [](const Options&) {
          return Shell().files->shownOrderColumn() == 0 && !Shell().files->busy();
-     }},
+     },
+     [] { return ListCount(Shell().list); }, ListPane},
+    {L"show-several", ShowFolderAndWait, [] { Shell().files->SelectAll(); }, PanelShowsAll,
+     [] { return ListCount(Shell().list); }, PanelPane},
+    {L"update-several", SelectAllAndWait,
+     [] { PostMessageW(GetDlgItem(Shell().panel, IDC_UPDATE_TAG), BM_CLICK, 0, 0); },
+     [](const Options&) { return MessageBoxCloser::shown(); },
+     [] { return ListCount(Shell().list); }, PanelPane},
+    {L"expand",
+     [](const Options& options) {
+         gFolderItem = InsertFolderAtTop(Shell().tree, options.folder);
+         return gFolderItem != nullptr;
+     },
+     [] {
+         // Posted, as a click on the item's button is: the window handles
+         // it in its loop.
+         PostMessageW(Shell().tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(gFolderItem));
+     },
+     // The desktop, the folder and its children, counted without a walk;
+     // nothing left to insert or to look up.
+     [](const Options& options) {
+         return TreeCount() >= options.expect + 2 && !Shell().folders->busy();
+     },
+     [] { return TreeChildCount(gFolderItem); }, TreePane},
 };
 
 const Scenario* FindScenario(const std::wstring& name) {
@@ -253,13 +360,14 @@ int Run(const Options& options, const Scenario& scenario) {
     UpdateWindow(main);
     PumpPending();
 
+    const MessageBoxCloser closer;
     const PROCESS_MEMORY_COUNTERS empty = Memory();
     AnswerWatch watch(main, options.timeout);
     const double started = Now();
     scenario.act();
     PumpUntil([&] { return scenario.finished(options); });
-    // Every row is in the list; the rows on screen are drawn.
-    RedrawWindow(Shell().list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    // Everything is in its pane; what is on screen is drawn.
+    RedrawWindow(scenario.shows(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     const double done = Now() - started;
     watch.Stop();
     const PROCESS_MEMORY_COUNTERS after = Memory();
@@ -267,7 +375,7 @@ int Run(const Options& options, const Scenario& scenario) {
     std::printf(
         "scenario=%ls items=%d done_s=%.3f max_unanswered_s=%.3f empty_mib=%.1f "
         "peak_above_empty_mib=%.1f\n",
-        scenario.name, ListCount(Shell().list), done, watch.longestWait(),
+        scenario.name, scenario.items(), done, watch.longestWait(),
         Mib(empty.WorkingSetSize), Mib(after.PeakWorkingSetSize - empty.WorkingSetSize));
     std::fflush(stdout);
     DestroyWindow(main);
@@ -282,7 +390,8 @@ int wmain(int argc, wchar_t** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: list_bench --scenario select --folder PATH --expect N "
+                     "usage: list_bench --scenario select|sort|show-several|update-several|expand "
+                     "--folder PATH --expect N "
                      "[--timeout SECONDS]\n");
         return 1;
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The GUI benchmark: builds list_bench.exe in the Windows tree and runs it
 # under Wine (inside Xvfb when there is no display) on folders of 1,000,
-# 5,000 and 50,000 empty .mp3 files. Extra arguments go to gui_bench.py
+# 5,000 and 50,000 empty .mp3 files, or with --scenario expand on folders
+# of 2,000 and 20,000 empty subfolders. Extra arguments go to gui_bench.py
 # (for instance --sizes 1000 --trials 1, or --timeout 120). The table is
 # printed and kept in build/win/bench/gui-results.md.
 set -euo pipefail

@@ -26,10 +26,9 @@ inline ItemIdListPtr ItemIdListOfPath(const std::wstring& path) {
     return ItemIdListPtr(list);
 }
 
-// Puts the folder at `path` into the tree as a top-level item, the way
-// the tree inserts every subfolder; the tree owns the item's list.
-inline HTREEITEM InsertFolderAtTop(HWND tree, const std::wstring& path) {
-    const ItemIdListPtr folder = ItemIdListOfPath(path);
+// Puts the folder that `folder` names into the tree as a top-level item;
+// the tree owns the item's own copy of the list.
+inline HTREEITEM InsertListAtTop(HWND tree, const ItemIdListPtr& folder) {
     if (!folder) return nullptr;
     ComPtr<IShellFolder> parent;
     PCUITEMID_CHILD last = nullptr;
@@ -39,6 +38,11 @@ inline HTREEITEM InsertFolderAtTop(HWND tree, const std::wstring& path) {
     const ItemIdListPtr parentList(ILClone(folder.get()));
     ILRemoveLastID(parentList.get());
     return InsertFolderItem(tree, TVI_ROOT, TVI_LAST, parent.get(), parentList.get(), last);
+}
+
+// Puts the folder at `path` into the tree as a top-level item.
+inline HTREEITEM InsertFolderAtTop(HWND tree, const std::wstring& path) {
+    return InsertListAtTop(tree, ItemIdListOfPath(path));
 }
 
 inline std::wstring FileNameOf(const std::wstring& path) {
@@ -52,19 +56,23 @@ struct TreeEntry {
     bool hasList;
     int children;       // the children flag
     UINT state;
+    int image;          // normal and selected icon
+    int selectedImage;
 };
 
+// What an item shows, read through the tree as it draws it.
 inline TreeEntry TreeEntryOf(HWND tree, HTREEITEM item) {
     wchar_t text[512] = {};
     TVITEMW data = {};
-    data.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN | TVIF_STATE;
+    data.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN | TVIF_STATE | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     data.hItem = item;
     data.pszText = text;
     data.cchTextMax = 512;
     data.stateMask = static_cast<UINT>(-1);
     SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
     const auto list = reinterpret_cast<PCIDLIST_ABSOLUTE>(data.lParam);
-    return TreeEntry{text, ParsingPathOf(list), list != nullptr, data.cChildren, data.state};
+    return TreeEntry{text,       ParsingPathOf(list), list != nullptr,     data.cChildren,
+                     data.state, data.iImage,         data.iSelectedImage};
 }
 
 inline HTREEITEM TreeNext(HWND tree, HTREEITEM item, UINT relation) {
@@ -125,6 +133,19 @@ inline int ListIcon(HWND list, int row) {
     return item.iImage;
 }
 
+// Selects one row as a click does in a list that allows several: the
+// other rows lose their selection, the row gains the selection and the
+// focus.
+inline void SelectOnlyRow(HWND list, int row) {
+    LVITEMW state = {};
+    state.stateMask = LVIS_SELECTED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&state));
+}
+
 // Pumps until the list has every row of its folder and no sort waits.
 inline bool WaitForList() {
     return PumpUntil([] { return !Shell().files->busy(); }, 3000);
@@ -165,6 +186,20 @@ inline void WriteBytes(const std::filesystem::path& path, std::size_t count) {
     DWORD written = 0;
     if (count) WriteFile(file, bytes.data(), static_cast<DWORD>(count), &written, nullptr);
     CloseHandle(file);
+}
+
+// Makes a shortcut (.lnk) to `target`; COM must be ready (PrepareProgram).
+inline bool MakeShortcut(const std::filesystem::path& shortcut,
+                         const std::filesystem::path& target) {
+    ComPtr<IShellLinkW> link;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                link.putVoid()))) {
+        return false;
+    }
+    link->SetPath(target.wstring().c_str());
+    ComPtr<IPersistFile> file;
+    if (FAILED(link->QueryInterface(IID_IPersistFile, file.putVoid()))) return false;
+    return SUCCEEDED(file->Save(shortcut.wstring().c_str(), TRUE));
 }
 
 // Takes the panel's PM_SHOWFILE messages while it lives: records the path

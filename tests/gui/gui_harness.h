@@ -8,6 +8,7 @@
 #include <objbase.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/app_startup.h"
@@ -16,12 +17,14 @@
 
 namespace gui_test {
 
-// Dispatches what is queued for this thread. A quit request is dropped:
-// the tests that look for one peek for it themselves.
+// Dispatches what is queued for this thread, as the program's message loop
+// does (its keyboard shortcuts included). A quit request is dropped: the
+// tests that look for one peek for it themselves.
 inline void PumpPending() {
     MSG message = {};
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) continue;
+        if (TranslateAppKeys(message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -153,7 +156,11 @@ public:
     bool installed() const { return hook_ != nullptr; }
     const std::vector<Box>& boxes() const { return boxes_; }
 
-private:
+    // The buttons (IDYES, IDNO, IDCANCEL...) that the next boxes are closed
+    // with, in order; OK after them.
+    void Answer(std::vector<int> answers) { answers_ = std::move(answers); }
+
+  private:
     static BOOL CALLBACK CollectStaticText(HWND child, LPARAM texts) {
         if (ClassNameOf(child) == L"Static") {
             const std::wstring text = WindowText(child);
@@ -174,7 +181,12 @@ private:
                 std::wstring text;
                 for (const std::wstring& part : texts) text += part;
                 self->boxes_.push_back(Box{GetWindow(box, GW_OWNER), WindowText(box), text});
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                int answer = IDOK;
+                if (!self->answers_.empty()) {
+                    answer = self->answers_.front();
+                    self->answers_.erase(self->answers_.begin());
+                }
+                PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -184,6 +196,7 @@ private:
     HHOOK hook_ = nullptr;
     HWND lastBox_ = nullptr;
     std::vector<Box> boxes_;
+    std::vector<int> answers_;
 };
 
 }  // namespace gui_test

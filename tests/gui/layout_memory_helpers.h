@@ -106,11 +106,23 @@ inline std::wstring SelectedFolder() {
     return ParsingPathOf(TreeItemFolder(Shell().tree, item));
 }
 
-inline std::wstring SelectedFileName() {
-    const int row = static_cast<int>(
-        SendMessageW(Shell().list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
-    if (row < 0) return L"";
-    return FileNameOf(ParsingPathOf(Shell().files->ItemAt(row).get()));
+// The file names of the rows with `state` (LVNI_SELECTED, LVNI_FOCUSED), in
+// the list's order.
+inline std::vector<std::wstring> FileNamesWith(UINT state) {
+    std::vector<std::wstring> names;
+    for (int row = -1;;) {
+        row = static_cast<int>(
+            SendMessageW(Shell().list, LVM_GETNEXTITEM, static_cast<WPARAM>(row), state));
+        if (row < 0) break;
+        names.push_back(FileNameOf(ParsingPathOf(Shell().files->ItemAt(row).get())));
+    }
+    return names;
+}
+
+// The focused row's file when it is selected too; empty otherwise.
+inline std::wstring FocusedFileName() {
+    const auto focused = FileNamesWith(LVNI_FOCUSED | LVNI_SELECTED);
+    return focused.empty() ? L"" : focused.front();
 }
 
 // The long form of a path, as the shell names it ("C:\users\..." rather

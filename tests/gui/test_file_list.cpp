@@ -65,9 +65,11 @@ TEST(FileList, HasFourColumnsFromTheStringTable) {
     EXPECT_EQ(gui_test::ClassNameOf(list), L"SysListView32");
     EXPECT_EQ(gui_test::WindowText(list), L"List View");
     EXPECT_EQ(GetDlgCtrlID(list), 1);
-    const LONG_PTR wanted = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
-                            LVS_SHOWSELALWAYS | LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
+    const LONG_PTR wanted = WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS |
+                            LVS_SHAREIMAGELISTS | LVS_OWNERDATA;
     EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & wanted, wanted);
+    // Several files can be selected and edited together.
+    EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & LVS_SINGLESEL, 0);
     EXPECT_EQ(GetWindowLongPtrW(list, GWL_STYLE) & LVS_SORTASCENDING, 0);
     EXPECT_EQ(SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0),
               LVS_EX_HEADERDRAGDROP | LVS_EX_ONECLICKACTIVATE);
@@ -130,13 +132,7 @@ protected:
         ASSERT_TRUE(gui_test::SelectFolder(window.tree(), item));
     }
 
-    static void SelectRow(HWND list, int row) {
-        LVITEMW state = {};
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&state));
-    }
+    static void SelectRow(HWND list, int row) { gui_test::SelectOnlyRow(list, row); }
 
     testing_files::TempDir folder_;
     fs::path tracks_;
@@ -203,7 +199,11 @@ TEST_F(FileListOnDisk, TheFileHandedToThePanelOutlivesItsRow) {
 
     const gui_test::ShowFileCapture capture;
     SelectRow(list, 2);
-    // The rows and their lists go before the panel reads its message.
+    // The main window hands the selection on; the rows and their lists go
+    // before the panel reads its message.
+    MSG report = {};
+    ASSERT_TRUE(PeekMessageW(&report, window.get(), PM_LISTSELECTION, PM_LISTSELECTION, PM_REMOVE));
+    DispatchMessageW(&report);
     Shell().files->FillFileList(nullptr);
     ASSERT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 0);
     ASSERT_TRUE(gui_test::PumpUntil([&] { return !capture.paths().empty(); }));

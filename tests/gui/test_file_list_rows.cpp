@@ -8,17 +8,15 @@
 #include <shlwapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <mutex>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "browse/file_list.h"
 #include "browse/file_row_format.h"
 #include "browse_helpers.h"
 #include "gui_harness.h"
+#include "malloc_spy.h"
 #include "test_files.h"
 
 namespace {
@@ -41,11 +39,7 @@ HTREEITEM ShowFolder(const MainWindow& window, const fs::path& folder) {
 }
 
 void SelectRow(HWND list, int row) {
-    LVITEMW state = {};
-    state.state = LVIS_SELECTED | LVIS_FOCUSED;
-    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                 reinterpret_cast<LPARAM>(&state));
+    gui_test::SelectOnlyRow(list, row);
 }
 
 int SelectedRow(HWND list) {
@@ -57,18 +51,6 @@ std::vector<std::wstring> FileNames(const std::vector<ListRow>& rows) {
     std::vector<std::wstring> names;
     for (const ListRow& row : rows) names.push_back(gui_test::FileNameOf(row.path));
     return names;
-}
-
-bool MakeShortcut(const fs::path& shortcut, const fs::path& target) {
-    ComPtr<IShellLinkW> link;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                link.putVoid()))) {
-        return false;
-    }
-    link->SetPath(target.wstring().c_str());
-    ComPtr<IPersistFile> file;
-    if (FAILED(link->QueryInterface(IID_IPersistFile, file.putVoid()))) return false;
-    return SUCCEEDED(file->Save(shortcut.wstring().c_str(), TRUE));
 }
 
 fs::path ThisProgram() {
@@ -117,7 +99,7 @@ class FileListRows : public ::testing::Test {
             SetFileAttributesW((mixed_ / L"hidden.txt").wstring().c_str(), FILE_ATTRIBUTE_HIDDEN));
         ASSERT_TRUE(CopyFileW(ThisProgram().wstring().c_str(),
                               (mixed_ / L"tool.exe").wstring().c_str(), FALSE));
-        ASSERT_TRUE(MakeShortcut(mixed_ / L"notes.lnk", mixed_ / L"notes.txt"));
+        ASSERT_TRUE(gui_test::MakeShortcut(mixed_ / L"notes.lnk", mixed_ / L"notes.txt"));
     }
 
     testing_files::TempDir folder_;
@@ -318,6 +300,66 @@ TEST_P(FileListSort, ByColumnBothWaysKeepingTheSelectedFile) {
     EXPECT_EQ(fs::path(capture.paths()[1]), fs::path(after[other].path));
 }
 
+namespace {
+
+// The names of the selected rows, in the order shown.
+std::vector<std::wstring> SelectedNames(HWND list) {
+    const std::vector<ListRow> rows = gui_test::ListRows(list);
+    std::vector<std::wstring> names;
+    for (int view = -1;;) {
+        view = static_cast<int>(
+            SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(view), LVNI_SELECTED));
+        if (view < 0) break;
+        names.push_back(gui_test::FileNameOf(rows[static_cast<std::size_t>(view)].path));
+    }
+    return names;
+}
+
+void ClickRow(HWND list, int row, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    RECT rect = {};
+    rect.left = LVIR_LABEL;
+    SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect));
+    const LPARAM at = MAKELPARAM(rect.left + 4, (rect.top + rect.bottom) / 2);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON | (shift ? MK_SHIFT : 0), at);
+    SendMessageW(list, WM_LBUTTONUP, shift ? MK_SHIFT : 0, at);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+}  // namespace
+
+// Shift+click selects a range (an owner-data list tells of it at once);
+// sorting keeps every selected file selected, and hands the panel nothing.
+TEST_F(FileListSort, ARangeOfRowsIsHandedOnceAndKeptAcrossASort) {
+    const MainWindow window(900, 600, gui_test::Focus::kNotTaken);
+    ShowFolder(window, folder_.path());
+    const HWND list = window.list();
+    ClickHeader(list, 0);
+    ASSERT_TRUE(gui_test::WaitForList());
+    ClickRow(list, 1, false);
+    ClickRow(list, 3, true);
+    gui_test::PumpPending();
+    const std::vector<std::wstring> range = {L"Track 1.txt", L"track 9.mp3", L"track 10.mp3"};
+    EXPECT_EQ(SelectedNames(list), range);
+    // The panel was handed these three files.
+    std::vector<std::size_t> handed = Shell().handed.rows;
+    std::vector<std::size_t> selected = Shell().files->SelectedRows();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(handed, selected);
+
+    ClickHeader(list, 0);  // descending
+    ASSERT_TRUE(gui_test::WaitForList());
+    EXPECT_EQ(SelectedNames(list),
+              (std::vector<std::wstring>{L"track 10.mp3", L"track 9.mp3", L"Track 1.txt"}));
+    MSG report = {};
+    EXPECT_FALSE(PeekMessageW(&report, window.get(), PM_LISTSELECTION, PM_LISTSELECTION, PM_NOREMOVE));
+    EXPECT_EQ(Shell().handed.rows, handed);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Columns, FileListSort,
     ::testing::Values(
@@ -383,70 +425,6 @@ TEST_P(FileListSwitch, ShowsOnlyTheFilesOfTheFolderSelectedLast) {
 
 INSTANTIATE_TEST_SUITE_P(Moments, FileListSwitch, ::testing::Values(false, true));
 
-// Keeps the address of every block of the shell allocator that is alive.
-class LiveBlocks : public IMallocSpy {
-  public:
-    std::size_t live() {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        return blocks_.size();
-    }
-    long allocations() const { return allocations_; }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-        if (iid == IID_IUnknown || iid == IID_IMallocSpy) {
-            *object = static_cast<IMallocSpy*>(this);
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // Lives as long as the process: reference counts don't matter.
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
-
-    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T bytes) override { return bytes; }
-    void* STDMETHODCALLTYPE PostAlloc(void* block) override {
-        Add(block);
-        ++allocations_;
-        return block;
-    }
-    void* STDMETHODCALLTYPE PreFree(void* block, BOOL) override {
-        Remove(block);
-        return block;
-    }
-    void STDMETHODCALLTYPE PostFree(BOOL) override {}
-    SIZE_T STDMETHODCALLTYPE PreRealloc(void* block, SIZE_T bytes, void** request, BOOL) override {
-        Remove(block);
-        *request = block;
-        return bytes;
-    }
-    void* STDMETHODCALLTYPE PostRealloc(void* block, BOOL) override {
-        Add(block);
-        return block;
-    }
-    void* STDMETHODCALLTYPE PreGetSize(void* block, BOOL) override { return block; }
-    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T bytes, BOOL) override { return bytes; }
-    void* STDMETHODCALLTYPE PreDidAlloc(void* block, BOOL) override { return block; }
-    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int actual) override { return actual; }
-    void STDMETHODCALLTYPE PreHeapMinimize() override {}
-    void STDMETHODCALLTYPE PostHeapMinimize() override {}
-
-  private:
-    void Add(void* block) {
-        if (!block) return;
-        const std::lock_guard<std::mutex> lock(mutex_);
-        blocks_.insert(block);
-    }
-    void Remove(void* block) {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        blocks_.erase(block);
-    }
-
-    std::mutex mutex_;
-    std::unordered_set<void*> blocks_;
-    std::atomic<long> allocations_{0};
-};
-
 TEST_F(FileListRows, FreeEveryItemIdListWhenFoldersChange) {
     const MainWindow window(900, 600, gui_test::Focus::kNotTaken);
     const HWND tree = window.tree();
@@ -456,7 +434,7 @@ TEST_F(FileListRows, FreeEveryItemIdListWhenFoldersChange) {
         gui_test::InsertFolderAtTop(tree, (mixed_ / L"sub").wstring()),
         gui_test::InsertFolderAtTop(tree, (folder_.path() / L"empty").wstring()),
     };
-    static LiveBlocks spy;
+    static gui_test::LiveBlocks spy;
     ASSERT_EQ(CoRegisterMallocSpy(&spy), S_OK);
 
     // Each folder in turn, a row handed to the panel, a sort.

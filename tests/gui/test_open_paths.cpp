@@ -11,6 +11,7 @@
 #include "layout_memory_helpers.h"
 #include "model/saved_layout.h"
 #include "panel/panel_ids.h"
+#include "panel/panel_state.h"
 #include "shell/open_paths.h"
 #include "test_files.h"
 #include "test_panel_support.h"
@@ -67,14 +68,14 @@ TEST_F(OpenPathsTest, AFolderIsShownWithNoFileSelected) {
     ASSERT_TRUE(window.Settle());
     EXPECT_EQ(gui_test::SelectedFolder(), music_);
     EXPECT_EQ(SendMessageW(Shell().list, LVM_GETITEMCOUNT, 0, 0), 3);
-    EXPECT_EQ(gui_test::SelectedFileName(), L"");
+    EXPECT_TRUE(gui_test::FileNamesWith(LVNI_SELECTED).empty());
 }
 
 struct FileCase {
     const char* what;
     std::vector<std::wstring> paths;  // within the music folder unless absolute
-    const wchar_t* selected;
-    const wchar_t* title;
+    std::vector<std::wstring> selected;
+    const wchar_t* focused;
 };
 
 std::ostream& operator<<(std::ostream& out, const FileCase& c) {
@@ -91,16 +92,26 @@ TEST_P(OpenFile, ShowsItsFolderSelectsItAndShowsItsTags) {
     const StartedWindow window(L"", paths);
     ASSERT_TRUE(window.Settle());
     EXPECT_EQ(gui_test::SelectedFolder(), music_);
-    EXPECT_EQ(gui_test::SelectedFileName(), GetParam().selected);
-    EXPECT_TRUE(PanelShows(GetParam().title)) << PanelTitle();
+    EXPECT_EQ(gui_test::FileNamesWith(LVNI_SELECTED), GetParam().selected);
+    EXPECT_EQ(gui_test::FocusedFileName(), GetParam().focused);
+    // The panel has the files: one shows its title, several show theirs
+    // together.
+    const std::size_t count = GetParam().selected.size();
+    EXPECT_TRUE(gui_test::PumpUntil(
+        [&] { return ThePanel().session && ThePanel().session->size() == count; }, 1000));
+    if (count == 1) {
+        EXPECT_TRUE(PanelShows(L"Song " + std::wstring(GetParam().focused, 1))) << PanelTitle();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, OpenFile,
-    ::testing::Values(FileCase{"one file", {L"b.mp3"}, L"b.mp3", L"Song b"},
-                      FileCase{"a name in other letter case", {L"C.MP3"}, L"c.mp3", L"Song c"},
-                      FileCase{"a missing path before it", {L"gone.mp3", L"c.mp3"}, L"c.mp3", L"Song c"},
-                      FileCase{"two files of the folder", {L"c.mp3", L"a.mp3"}, L"c.mp3", L"Song c"}));
+    ::testing::Values(FileCase{"one file", {L"b.mp3"}, {L"b.mp3"}, L"b.mp3"},
+                      FileCase{"a name in other letter case", {L"C.MP3"}, {L"c.mp3"}, L"c.mp3"},
+                      FileCase{"a missing path before it", {L"gone.mp3", L"c.mp3"}, {L"c.mp3"}, L"c.mp3"},
+                      // The first file given has the focus.
+                      FileCase{"two files of the folder", {L"c.mp3", L"a.mp3"}, {L"a.mp3", L"c.mp3"},
+                               L"c.mp3"}));
 
 TEST_F(OpenPathsTest, ARelativePathIsTakenFromTheCurrentFolder) {
     wchar_t previous[MAX_PATH] = {};
@@ -109,7 +120,7 @@ TEST_F(OpenPathsTest, ARelativePathIsTakenFromTheCurrentFolder) {
     {
         const StartedWindow window(L"", {L"live\\..\\a.mp3"});
         EXPECT_TRUE(window.Settle());
-        EXPECT_EQ(gui_test::SelectedFileName(), L"a.mp3");
+        EXPECT_EQ(gui_test::FileNamesWith(LVNI_SELECTED), std::vector<std::wstring>{L"a.mp3"});
     }
     SetCurrentDirectoryW(previous);
 }
@@ -153,8 +164,11 @@ TEST_F(OpenPathsTest, DroppedFilesAreOpenedAsFromTheCommandLine) {
                  reinterpret_cast<WPARAM>(DropOf({music_ + L"\\a.mp3", music_ + L"\\c.mp3"})), 0);
     ASSERT_TRUE(window.Settle());
     EXPECT_EQ(gui_test::SelectedFolder(), music_);
-    EXPECT_EQ(gui_test::SelectedFileName(), L"a.mp3");
-    EXPECT_TRUE(PanelShows(L"Song a"));
+    EXPECT_EQ(gui_test::FileNamesWith(LVNI_SELECTED),
+              (std::vector<std::wstring>{L"a.mp3", L"c.mp3"}));
+    EXPECT_EQ(gui_test::FocusedFileName(), L"a.mp3");
+    EXPECT_TRUE(gui_test::PumpUntil(
+        [] { return ThePanel().session && ThePanel().session->size() == 2; }, 1000));
 
     // A folder dropped later is shown in its turn.
     SendMessageW(window.get(), WM_DROPFILES,

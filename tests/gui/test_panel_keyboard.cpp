@@ -43,7 +43,11 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
 }  // namespace
 
 TEST_F(PanelTest, TabVisitsTheEnabledControlsByIdentifier) {
+    // Before any file is handed to the panel, nothing in it takes the focus.
+    EXPECT_EQ(NextEnabledControl(host.panel(), IDC_V1_TAG), 0);
+
     // Everything enabled: "ID3v1 Tag" to "Update Tag", then round again.
+    ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
     EXPECT_EQ(TabCycle(host), Join(Range(IDC_V1_TRACK, IDC_UPDATE_TAG), {IDC_V1_TAG}));
 
     // Only an ID3v2 tag: the ID3v1 fields and "Copy to ID3v2" are skipped.
@@ -84,6 +88,7 @@ TEST_F(PanelTest, EditEnteredByTabSelectsItsWholeText) {
 }
 
 TEST_F(PanelTest, EscGivesTheFocusToTheFolderTree) {
+    ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
     for (const int id : {IDC_V1_TITLE, IDC_V2_COMMENT, IDC_V2_GENRE, IDC_UPDATE_TAG, IDC_V1_TAG}) {
         SetFocus(host.control(id));
         ASSERT_EQ(FocusedId(), id);
@@ -93,6 +98,7 @@ TEST_F(PanelTest, EscGivesTheFocusToTheFolderTree) {
 }
 
 TEST_F(PanelTest, PanelHandsItsFocusToTheControlFocusedLast) {
+    ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
     SetFocus(host.control(IDC_V2_URL));
     SetFocus(host.tree());
     SetFocus(host.panel());
@@ -106,6 +112,7 @@ TEST_F(PanelTest, PanelHandsItsFocusToTheControlFocusedLast) {
 }
 
 TEST_F(PanelTest, RealKeystrokesMoveTheFocus) {
+    ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
     SetForegroundWindow(host.window());
     SetFocus(host.control(IDC_V1_TITLE));
     ASSERT_EQ(FocusedId(), IDC_V1_TITLE);

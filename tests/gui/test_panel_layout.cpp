@@ -110,7 +110,9 @@ TEST(PanelControls, EveryIdentifierHasItsClassTextAndStyle) {
         if (!combo) {
             EXPECT_EQ(exStyle & want.exStyle, want.exStyle);
         }
-        EXPECT_TRUE(host.Enabled(want.id));
+        // Before any file is handed to the panel, nothing in it can be used.
+        const bool usable = want.id >= IDC_V1_TAG && want.id <= IDC_UPDATE_TAG;
+        EXPECT_EQ(host.Enabled(want.id), !usable);
     }
     // At start every field is empty, both check boxes clear, no genre picked.
     EXPECT_FALSE(host.Checked(IDC_V1_TAG));

@@ -40,11 +40,7 @@ class PanelInMainWindow : public ::testing::Test {
             if (rows[i].path == wide) row = static_cast<int>(i);
         }
         ASSERT_GE(row, 0) << path;
-        LVITEMW state = {};
-        state.state = LVIS_SELECTED | LVIS_FOCUSED;
-        state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageW(window_.list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
-                     reinterpret_cast<LPARAM>(&state));
+        gui_test::SelectOnlyRow(window_.list(), row);
         ASSERT_TRUE(PumpUntil([&] { return StatusText() == wide; }));
         PumpPending();
     }

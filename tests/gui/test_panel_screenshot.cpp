@@ -1,11 +1,12 @@
-// Not a check: takes the picture of a file shown in the panel that the
-// README shows.
-// Run on demand, with QUENDRA_SCREENSHOT naming the BMP file to write:
-//   gui_tests.exe --gtest_also_run_disabled_tests --gtest_filter=*Screenshot*
+// Not checks: take the pictures of the panel that the README shows (one
+// file; three files). Run on demand, one at a time, with QUENDRA_SCREENSHOT
+// naming the BMP file to write:
+//   gui_tests.exe --gtest_also_run_disabled_tests --gtest_filter=*Screenshot.*OneName
 #include <cstdlib>
 #include <fstream>
 
 #include "browse_helpers.h"
+#include "panel/panel_state.h"
 #include "test_panel_fixture.h"
 
 using namespace panel_testing;
@@ -100,6 +101,70 @@ TEST(PanelScreenshot, DISABLED_FileWithBothTagsInTheMainWindow) {
     SendMessageW(window.list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
                  reinterpret_cast<LPARAM>(&state));
     PumpUntil([&] { return IsChecked(window.panel(), IDC_V2_TAG); });
+    SetFocus(window.list());
+    RedrawWindow(window.get(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    RECT area = {};
+    GetWindowRect(window.get(), &area);
+    EXPECT_TRUE(SaveScreenArea(area, target));
+}
+
+// Three files selected: their common values, "(different values)" and an
+// ID3v1 box that only some of them fill.
+TEST(PanelScreenshot, DISABLED_ThreeFilesSelectedInTheMainWindow) {
+    const char* target = std::getenv("QUENDRA_SCREENSHOT");
+    ASSERT_NE(target, nullptr);
+    testing_files::TempDir dir;
+    const struct {
+        const char* name;
+        const char* title;
+        const char* comment;
+        bool v1;
+    } songs[] = {
+        {"01 Morning Light.mp3", "Morning Light", "Remastered from the original tapes.", true},
+        {"02 Low Tide.mp3", "Low Tide", "Recorded live at the harbour.", true},
+        {"03 Driftwood.mp3", "Driftwood", "Bonus track.", false},
+    };
+    int track = 1;
+    for (const auto& song : songs) {
+        V1Fields v1;
+        v1.title = song.title;
+        v1.artist = "The Quiet Harbour";
+        v1.album = "Tides";
+        v1.year = "2004";
+        v1.track = track;
+        v1.genre = 26;  // Ambient
+        const std::string tag = Id3v2Tag(
+            3,
+            {Frame(3, "TIT2", Latin1Text(song.title)),
+             Frame(3, "TPE1", Latin1Text("The Quiet Harbour")),
+             Frame(3, "TALB", Latin1Text("Tides")), Frame(3, "TYER", Latin1Text("2004")),
+             Frame(3, "COMM", Latin1Comment("eng", "", song.comment)),
+             Frame(3, "TRCK", Latin1Text(std::to_string(track) + "/11")),
+             Frame(3, "TCON", Latin1Text("Ambient")), Frame(3, "TCOM", Latin1Text("A. Lindqvist")),
+             Frame(3, "TCOP", Latin1Text("2004 Driftwood Records")),
+             Frame(3, "TENC", Latin1Text("LAME 3.100"))},
+            512);
+        dir.Write(song.name, tag + AudioBytes() + (song.v1 ? Id3v1Block(v1) : ""));
+        ++track;
+    }
+    dir.Write("liner notes.txt", "Recorded at the harbour.");
+
+    const gui_test::MainWindow window(1010, 690, gui_test::Focus::kTaken);
+    const HTREEITEM folder = gui_test::InsertFolderAtTop(window.tree(), dir.path().wstring());
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(gui_test::SelectFolder(window.tree(), folder));
+    const std::vector<gui_test::ListRow> rows = gui_test::ListRows(window.list());
+    LVITEMW state = {};
+    state.state = state.stateMask = LVIS_SELECTED;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (gui_test::FileNameOf(rows[i].path).find(L".mp3") == std::wstring::npos) continue;
+        SendMessageW(window.list(), LVM_SETITEMSTATE, i, reinterpret_cast<LPARAM>(&state));
+    }
+    PumpUntil(
+        [&] { return ThePanel().session && ThePanel().session->size() == 3 && !ThePanel().job; },
+        3000);
     SetFocus(window.list());
     RedrawWindow(window.get(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

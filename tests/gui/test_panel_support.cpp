@@ -1,8 +1,10 @@
 #include "test_panel_support.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "browse_helpers.h"
+#include "panel/panel_state.h"
 
 namespace panel_testing {
 
@@ -69,6 +71,29 @@ void PanelHost::Show(const std::string& utf8Path) {
         MSG msg;
         return !PeekMessageW(&msg, panel_, PM_SHOWFILE, PM_SHOWFILE, PM_NOREMOVE);
     });
+}
+
+void PanelHost::ShowSeveral(const std::vector<std::string>& utf8Paths) {
+    auto selection = std::make_unique<FileSelection>();
+    for (const std::string& path : utf8Paths) {
+        selection->items.push_back(gui_test::ItemIdListOfPath(Utf8ToWide(path)));
+    }
+    PostMessageW(panel_, PM_SHOWFILES, 0, reinterpret_cast<LPARAM>(selection.release()));
+    PumpUntil([this] {
+        MSG msg;
+        return !PeekMessageW(&msg, panel_, PM_SHOWFILES, PM_SHOWFILES, PM_NOREMOVE);
+    });
+    WaitForWork();
+}
+
+bool PanelHost::WaitForWork() const {
+    return PumpUntil([] { return !ThePanel().job; }, 3000);
+}
+
+std::wstring PanelHost::Cue(int id) const {
+    wchar_t cue[64] = {};
+    if (!SendMessageW(control(id), EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64)) return {};
+    return cue;
 }
 
 void PanelHost::Click(int id) {

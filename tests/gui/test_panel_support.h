@@ -44,6 +44,12 @@ class PanelHost {
     // Hands the panel a file as the main window does: posts PM_SHOWFILE
     // with a fresh item-ID list and waits until it has been handled.
     void Show(const std::string& utf8Path);
+    // Hands the panel several files as the main window does (PM_SHOWFILES)
+    // and waits until it shows them.
+    void ShowSeveral(const std::vector<std::string>& utf8Paths);
+    // Waits until the panel's work on a worker thread (reading or writing
+    // files) has ended; false when it did not within the bound.
+    bool WaitForWork() const;
     // Clicks a button or check box the way the mouse does.
     void Click(int id);
 
@@ -52,6 +58,10 @@ class PanelHost {
     void SetText(int id, const std::wstring& text) { SetControlText(panel_, id, text); }
     void SetText(int id, const std::string& utf8) { SetText(id, Utf8ToWide(utf8)); }
     bool Checked(int id) const { return IsChecked(panel_, id); }
+    // BST_CHECKED, BST_UNCHECKED or BST_INDETERMINATE.
+    LRESULT CheckState(int id) const { return SendMessageW(control(id), BM_GETCHECK, 0, 0); }
+    // The cue text of an edit control; empty when it has none.
+    std::wstring Cue(int id) const;
     bool Enabled(int id) const { return IsWindowEnabled(control(id)) != FALSE; }
     std::wstring Genre(int id) const { return SelectedGenre(control(id)); }
     void PickGenre(int id, const std::wstring& text);
