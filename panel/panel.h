@@ -6,6 +6,10 @@
 // Registers the "Panel" window class; false when registration fails.
 bool RegisterPanelClass(HINSTANCE instance);
 
+// The panel is now on a display of `dpi` dots per inch: its font and layout
+// follow.
+void SetPanelDpi(HWND panel, int dpi);
+
 // Window procedure of the "Panel" class.
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam);
 

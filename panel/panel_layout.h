@@ -13,5 +13,6 @@ struct ControlPlace {
 
 // Places of all 45 controls for a client area of
 // `width` by `height`. The left half is W / 2 wide; the arithmetic is signed
-// and truncating, so narrow panels give negative positions.
-std::vector<ControlPlace> PanelLayout(int width, int height);
+// and truncating, so narrow panels give negative positions. The panel's own
+// distances are given at 96 DPI and scaled to `dpi`.
+std::vector<ControlPlace> PanelLayout(int width, int height, int dpi = 96);

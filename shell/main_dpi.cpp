@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "model/saved_layout.h"
+#include "panel/panel.h"
 #include "shell/dpi.h"
 #include "shell/layout_memory.h"
 
@@ -48,6 +49,7 @@ void OnDpiChanged(HWND main, int dpi, const RECT* suggested) {
         shell.dpi = dpi;
         SetPaneFonts(shell);
         if (shell.list) RescaleColumns(shell.list, previous, dpi);
+        SetPanelDpi(shell.panel, dpi);
         if (suggested) {
             SetWindowPos(main, nullptr, suggested->left, suggested->top,
                          suggested->right - suggested->left, suggested->bottom - suggested->top,

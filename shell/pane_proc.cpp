@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "panel/panel_keyboard.h"
 #include "shell/app_messages.h"
 #include "shell/shell_state.h"
 
@@ -45,6 +46,13 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
         // turn it into WM_CONTEXTMENU: the pane does it itself.
         if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && id != kPanelPane) {
             SendMessageW(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), -1);
+            return 0;
+        }
+        break;
+    case WM_SYSCHAR:
+        // Alt and a letter: an access key of the panel first, the menu
+        // bar's otherwise.
+        if (wParam > L' ' && HandlePanelMnemonic(shell.panel, static_cast<wchar_t>(wParam))) {
             return 0;
         }
         break;
