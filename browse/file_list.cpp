@@ -93,6 +93,7 @@ FileList::FileList(HWND list, HWND statusBar, HWND window, UINT message)
 
 FileList::~FileList() {
     if (listing_) listing_->Cancel();
+    watcher_.reset();  // stops its worker before the window goes
 }
 
 int FileList::RunningWorkers() {
@@ -114,15 +115,18 @@ void FileList::FillFileList(PCIDLIST_ABSOLUTE folder) {
     ownTypes_.clear();
     kinds_.Clear();
     pending_.reset();
+    ForgetNames();
     ++generation_;
     folder_.reset(folder ? ILClone(folder) : nullptr);
     if (!folder || folder_) listing_ = FolderListing::Start(folder, list_, window_, message_);
+    WatchFolder();
     ShowCount();
 }
 
 void FileList::OnWorkDone() {
     TakeListedRows();
     if (sorting_ && sorting_->done) ApplySort();
+    TakeFolderChanges();
 }
 
 void FileList::TakeListedRows() {
@@ -144,7 +148,7 @@ void FileList::TakeListedRows() {
         const bool sorted = model_.shownOrder().column != SortColumn::kNone;
         const auto append = [&] {
             model_.Append(std::move(rows));
-            SendMessageW(list_, LVM_SETITEMCOUNT, model_.size(),
+            SendMessageW(list_, LVM_SETITEMCOUNT, model_.shownCount(),
                          LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
         };
         if (sorted) {
@@ -154,14 +158,21 @@ void FileList::TakeListedRows() {
             append();
         }
     }
+    if (!listed.empty()) ForgetNames();
     if (ended) listing_.reset();
     if (!listed.empty() || ended) ShowCount();
     SelectPendingFiles();
+    // Changes that came while the folder was being listed may or may not
+    // be in the listing: list it once more.
+    if (ended && changedWhileListing_) {
+        changedWhileListing_ = false;
+        Refresh();
+    }
 }
 
 void FileList::ShowCount() {
     if (!statusBar_) return;
-    const std::size_t count = model_.size();
+    const std::size_t count = model_.shownCount();
     std::wstring text = std::to_wstring(count) + (count == 1 ? L" file" : L" files");
     if (listing_) text += L" found so far";
     SendMessageW(statusBar_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -302,7 +313,7 @@ void FileList::SetHeaderArrows(SortOrder order) {
 int FileList::OnFindItem(const NMLVFINDITEMW& find) const {
     const LVFINDINFOW& info = find.lvfi;
     if (!(info.flags & (LVFI_STRING | LVFI_PARTIAL)) || !info.psz) return -1;
-    const int count = static_cast<int>(model_.size());
+    const int count = static_cast<int>(model_.shownCount());
     if (count == 0) return -1;
     const std::wstring wanted = info.psz;
     const bool partial = (info.flags & LVFI_PARTIAL) != 0;
@@ -320,7 +331,7 @@ int FileList::OnFindItem(const NMLVFINDITEMW& find) const {
 }
 
 ItemIdListPtr FileList::ItemAt(int view) const {
-    if (view < 0 || view >= static_cast<int>(model_.size())) return nullptr;
+    if (view < 0 || view >= rowCount()) return nullptr;
     return AbsoluteItem(model_.RowAt(static_cast<std::size_t>(view)));
 }
 
@@ -355,19 +366,19 @@ void FileList::SelectRows(const std::vector<std::size_t>& rows) {
     std::vector<char> wanted(model_.size(), 0);
     std::size_t wantedCount = 0;
     for (const std::size_t row : rows) {
-        if (row < wanted.size() && !wanted[row]) {
+        if (row < wanted.size() && !wanted[row] && !model_.removed(row)) {
             wanted[row] = 1;
             ++wantedCount;
         }
     }
     LVITEMW state = {};
     state.stateMask = LVIS_SELECTED;
-    state.state = wantedCount == wanted.size() && wantedCount > 0 ? LVIS_SELECTED : 0;
+    state.state = wantedCount == model_.shownCount() && wantedCount > 0 ? LVIS_SELECTED : 0;
     SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(&state));
     if (state.state == 0) {
         state.state = LVIS_SELECTED;
-        for (std::size_t view = 0; view < model_.size() && wantedCount > 0; ++view) {
+        for (std::size_t view = 0; view < model_.shownCount() && wantedCount > 0; ++view) {
             if (!wanted[model_.RowAt(view)]) continue;
             SendMessageW(list_, LVM_SETITEMSTATE, view, reinterpret_cast<LPARAM>(&state));
             --wantedCount;

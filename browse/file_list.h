@@ -15,12 +15,15 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "browse/file_kinds.h"
 #include "browse/folder_listing.h"
+#include "browse/folder_watcher.h"
+#include "browse/shell_change_watch.h"
 #include "browse/shell_memory.h"
 #include "model/folder_model.h"
 
@@ -43,6 +46,20 @@ bool SetupListColumns(HWND list, HINSTANCE resources, int dpi = 96);
 int ListRowAt(HWND owner, HWND list, int x, int y);
 
 struct SortTask;
+
+// What changes to the shown folder meant beyond the list: files that are
+// gone or renamed (the panel may show them), and subfolders that came,
+// went or were renamed (the tree shows them).
+struct FolderOutcome {
+    std::vector<std::size_t> removedRows;
+    std::vector<std::wstring> removedFiles;  // full paths
+    std::vector<std::pair<std::wstring, std::wstring>> renamedFiles;  // old and new full paths
+    std::vector<FolderChange> subfolders;  // by their names in the folder
+    bool empty() const {
+        return removedRows.empty() && renamedFiles.empty() && subfolders.empty() &&
+               removedFiles.empty();
+    }
+};
 
 class FileList {
   public:
@@ -74,7 +91,8 @@ class FileList {
     // has been applied.
     bool busy() const;
 
-    int rowCount() const { return static_cast<int>(model_.size()); }
+    // Rows in the view.
+    int rowCount() const { return static_cast<int>(model_.shownCount()); }
     // The column the rows are shown sorted by; -1 for the shell's order.
     int shownOrderColumn() const { return static_cast<int>(model_.shownOrder().column); }
     // The order the user asked for last (it may still be being sorted).
@@ -125,7 +143,32 @@ class FileList {
     // Lists the folder afresh; the selected files stay selected, quietly.
     void Refresh();
 
+    // Keeps the list current: from now on each folder listed is watched,
+    // and the shell's notifications of changes in it come to the window as
+    // `shellMessage`, which hands them to OnShellChange.
+    void WatchChanges(UINT shellMessage);
+    // A change the shell told of (the parameters of `shellMessage`).
+    void OnShellChange(WPARAM wParam, LPARAM lParam);
+    // What the changes applied since the last call meant beyond the list.
+    FolderOutcome TakeOutcome();
+    // The folder shown was renamed or moved: the rows go on under its new
+    // item-ID list.
+    void FolderMoved(PCIDLIST_ABSOLUTE folder);
+
   private:
+    void WatchFolder();
+    void TakeFolderChanges();
+    void ApplyChange(const FolderChange& change);
+    void AddFile(const std::wstring& name);
+    void RemoveFile(const std::wstring& name);
+    void RenameFile(const std::wstring& oldName, const std::wstring& newName);
+    void UpdateFile(const std::wstring& name);
+    std::optional<std::size_t> RowNamed(const std::wstring& name);
+    void ForgetNames();
+    std::wstring PathOf(const std::wstring& name) const;
+    bool Describe(const std::wstring& name, FolderRow& row, ItemIdListPtr& child, int& kind);
+    void ChangeRows(const std::function<void()>& change);
+
     // What the list keeps for each row beside the model, by row index.
     struct RowItem {
         ItemIdListPtr item;  // single-level, within the folder
@@ -166,6 +209,18 @@ class FileList {
         bool quietly = false;
     };
     std::unique_ptr<PendingSelection> pending_;
+    // Live changes: the folder's path (empty for a folder outside the file
+    // system), what watches it, its rows by file name (lower case), built
+    // when the first change comes, and what the changes meant.
+    UINT shellMessage_ = 0;
+    std::wstring folderPath_;
+    ComPtr<IShellFolder> shellFolder_;
+    std::unique_ptr<ShellChangeWatch> shellWatch_;
+    std::unique_ptr<FolderWatcher> watcher_;
+    std::unordered_map<std::wstring, std::size_t> byName_;
+    bool namesKnown_ = false;
+    bool changedWhileListing_ = false;
+    FolderOutcome outcome_;
     std::shared_ptr<FolderListing> listing_;
     std::shared_ptr<SortTask> sorting_;
     bool movingSelection_ = false;

@@ -4,6 +4,7 @@
 
 #include "browse/folder_tree.h"
 #include "browse/item_id_list.h"
+#include "browse/tree_changes.h"
 
 namespace {
 
@@ -88,16 +89,7 @@ void TreeReveal::Advance() {
 }
 
 HTREEITEM TreeReveal::FindChild(HTREEITEM parent, PCUITEMID_CHILD wanted) const {
-    const ComPtr<IShellFolder> folder = BindToFolder(TreeItemFolder(tree_, parent));
-    if (!folder) return nullptr;
-    for (HTREEITEM child = NextItem(tree_, parent, TVGN_CHILD); child;
-         child = NextItem(tree_, child, TVGN_NEXT)) {
-        const PCIDLIST_ABSOLUTE list = TreeItemFolder(tree_, child);
-        if (!list) continue;
-        const HRESULT order = folder->CompareIDs(0, ILFindLastID(list), wanted);
-        if (SUCCEEDED(order) && HRESULT_CODE(order) == 0) return child;
-    }
-    return nullptr;
+    return FindChildItem(tree_, parent, wanted);
 }
 
 HTREEITEM TreeReveal::InsertMissing(HTREEITEM parent, PCIDLIST_ABSOLUTE folder) {

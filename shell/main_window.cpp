@@ -18,6 +18,7 @@
 #include "shell/dpi.h"
 #include "shell/layout_memory.h"
 #include "shell/list_selection.h"
+#include "shell/live_folders.h"
 #include "shell/main_dpi.h"
 #include "shell/main_layout.h"
 #include "shell/main_notify.h"
@@ -108,6 +109,10 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
                                     kSplitterStyle, kHorzSplitterPane);
     shell.panel = CreatePane(main, instance, L"Panel", L"ID3Panel", kPanelStyle, kPanelPane);
     shell.files = std::make_unique<FileList>(shell.list, shell.statusBar, main, PM_FILELISTWORK);
+    // The list and the tree follow what changes on the disk.
+    shell.files->WatchChanges(PM_FOLDERSHELLCHANGE);
+    shell.treeWatch =
+        std::make_unique<ShellChangeWatch>(main, PM_TREESHELLCHANGE, nullptr, true, kTreeEvents);
     // The tree finds subfolders on a worker: an opening waits for them.
     shell.reveal = std::make_unique<TreeReveal>(
         shell.tree, [] { return Shell().folders && Shell().folders->busy(); });
@@ -215,7 +220,7 @@ void OnCommand(HWND main, int command) {
         MessageBoxW(main, kAboutText, kAboutCaption, MB_OK);
         break;
     case IDM_REFRESH:
-        if (Shell().files) Shell().files->Refresh();
+        RefreshShownFolder();
         break;
     default:
         break;
@@ -315,7 +320,19 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (OnPaneContextMenu(window, reinterpret_cast<HWND>(wParam), lParam)) return 0;
         break;
     case PM_FILELISTWORK:
-        if (Shell().files) Shell().files->OnWorkDone();
+        if (Shell().files) {
+            Shell().files->OnWorkDone();
+            PassOnFolderChanges(Shell().files->TakeOutcome());
+        }
+        return 0;
+    case PM_FOLDERSHELLCHANGE:
+        if (Shell().files) {
+            Shell().files->OnShellChange(wParam, lParam);
+            PassOnFolderChanges(Shell().files->TakeOutcome());
+        }
+        return 0;
+    case PM_TREESHELLCHANGE:
+        OnTreeShellChange(wParam, lParam);
         return 0;
     case PM_LISTSELECTION:
         ReportListSelection();

@@ -9,6 +9,7 @@
 
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
+#include "browse/shell_change_watch.h"
 #include "browse/tree_reveal.h"
 #include "model/dpi_scale.h"
 #include "shell/list_selection.h"
@@ -38,6 +39,7 @@ struct ShellState {
     ShellFont paneFont;         // of the tree, the list and the status bar, for that resolution
     std::wstring settingsKey;   // under HKEY_CURRENT_USER; empty: the layout is not kept
     std::unique_ptr<TreeReveal> reveal;  // opens the tree down to a folder
+    std::unique_ptr<ShellChangeWatch> treeWatch;  // folders created, removed, renamed
 };
 
 ShellState& Shell();
