@@ -285,6 +285,17 @@ void FileList::RenameFile(const std::wstring& oldName, const std::wstring& newNa
         }
         return;
     }
+    const auto target = RowNamed(newName);
+    if (target && *target != *row) {
+        // Renamed over another file of the list (as a file rewritten
+        // through a temporary copy is): one row stays, with the new data.
+        ChangeRows([&] { model_.Remove(*row); });
+        byName_.erase(Lower(oldName));
+        outcome_.removedRows.push_back(*row);
+        outcome_.renamedFiles.emplace_back(PathOf(oldName), PathOf(newName));
+        UpdateFile(newName);
+        return;
+    }
     FolderRow data;
     ItemIdListPtr child;
     int kind = -1;
