@@ -13,7 +13,7 @@ target_include_directories(quendra_ui PUBLIC ${CMAKE_SOURCE_DIR})
 # collides with the Shell() accessor of the shell state.
 target_compile_definitions(quendra_ui PUBLIC NO_SHDOCVW_GUIDS)
 # quendra_version: the About box, and the generated files of the resources.
-target_link_libraries(quendra_ui PUBLIC quendra_engine quendra_model quendra_version comctl32 shell32
+target_link_libraries(quendra_ui PUBLIC quendra_engine quendra_model quendra_version comctl32 comdlg32 shell32
                       shlwapi ole32 uuid gdi32 user32)
 quendra_warnings(quendra_ui)
 

@@ -197,7 +197,7 @@ private:
     TagImage BuildTag() const;
     std::string RecordingTimeFromV22() const;
     bool StillAsRead(std::fstream& file) const;
-    bool KeptBytesStayApart(const TagImage& image, std::int64_t padding) const;
+    bool KeptBytesReadBack(const TagImage& image, std::int64_t padding) const;
     void WriteInPlace(std::fstream& file, TagImage& image, std::int64_t room);
     void WriteReplacement(std::fstream& file, TagImage* image, std::int64_t padding,
                           std::int64_t audioStart, std::int64_t fileLength);

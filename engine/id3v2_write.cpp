@@ -184,12 +184,18 @@ void TID3v2::Write() {
     }
 
     const auto length = static_cast<std::int64_t>(image.bytes.size());
-    const bool inPlace = tagPresent && length <= room;
-    const std::int64_t padding = inPlace ? room - length : kGrowthPadding;
-    if (!KeptBytesStayApart(image, padding)) {
-        throw TID3Exception{RefusedWriteMessage(
-            fileName, "its ID3v2 tag holds bytes that are no frame, and after this edit they "
-                      "would be read as part of a frame")};
+    bool inPlace = tagPresent && length <= room;
+    std::int64_t padding = inPlace ? room - length : kGrowthPadding;
+    if (!KeptBytesReadBack(image, padding)) {
+        // Kept bytes then end the tag, as they ended the tag they came from;
+        // the file is rewritten for it.
+        inPlace = inPlace && length == room;
+        padding = 0;
+        if (!KeptBytesReadBack(image, padding)) {
+            throw TID3Exception{RefusedWriteMessage(
+                fileName, "its ID3v2 tag holds bytes that are no frame, and after this edit they "
+                          "would be read as part of a frame")};
+        }
     }
     if (inPlace) {
         WriteInPlace(file, image, room);
@@ -199,14 +205,25 @@ void TID3v2::Write() {
     Adopt(image, padding);
 }
 
-// Frame sizes in a v2.4 tag are read one way for the whole tag (syncsafe,
-// as written here, or plain, as some writers stored them). A v2.4 tag with
-// bytes kept as they stand after its frames could, in rare layouts, look
-// plain-sized, and the last frame would then swallow those bytes.
-bool TID3v2::KeptBytesStayApart(const TagImage& image, std::int64_t padding) const {
-    if (image.majorVersion != 4 || opaque.empty()) return true;
-    return !V24PlainSizesWin(image.bytes.data() + kHeaderSize, image.bytes.size() - kHeaderSize,
-                             static_cast<std::size_t>(padding));
+// Whether the tag as built, followed by `padding` zero bytes, reads back as
+// the same frames and the same kept bytes. Kept bytes could not be walked
+// where they stood; with other bytes after them (more room, zero padding)
+// they could come to light as frames nobody saw, and in a v2.4 tag they
+// could make the frame sizes look plain, the last frame swallowing them.
+bool TID3v2::KeptBytesReadBack(const TagImage& image, std::int64_t padding) const {
+    if (opaque.empty()) return true;
+    std::vector<std::uint8_t> body(image.bytes.begin() + kHeaderSize, image.bytes.end());
+    body.resize(body.size() + static_cast<std::size_t>(padding));
+    TID3v2 back(fileName);
+    back.majorVersion = image.majorVersion;
+    std::size_t pos = 0;
+    back.ScanFrames(body, pos, false);
+    if (back.opaque != opaque || back.frames.size() != image.frames.size()) return false;
+    return std::equal(back.frames.begin(), back.frames.end(), image.frames.begin(),
+                      [](const auto& read, const auto& built) {
+                          return read.first == built.first &&
+                                 read.second.size == built.second.size;
+                      });
 }
 
 // Whether the file still starts as the last Read (or Write) found it: the

@@ -170,12 +170,14 @@ FileTags TagsOf(const std::string& path, TID3v1& v1, TID3v2& v2) {
         for (std::size_t i = kV1FieldTotal; i < kPanelFieldCount; ++i) {
             tags.values[i] = GetField(v2, PanelFieldAt(i).field);
         }
+        tags.cover = SummariseCover(v2);
     }
     return tags;
 }
 
 bool SessionEdits::Changes() const {
     if (v1 != TagAction::kKeep || v2 != TagAction::kKeep) return true;
+    if (pictures.PendingChange() != TagPictures::Change::Keep) return true;
     for (const FieldEdit& edit : fields) {
         if (edit.action != FieldAction::kKeep) return true;
     }
@@ -209,6 +211,12 @@ FileTags ApplyEdits(const FileTags& before, const SessionEdits& edits) {
     } else {
         CopyToV2Fields(after, edits);
         CopyFromV2Fields(after, edits);
+    }
+    // The pictures go with the ID3v2 tag; a new tag holds only a new cover.
+    if (!after.hasV2) {
+        after.cover = CoverSummary{};
+    } else {
+        after.cover = CoverAfter(before.hasV2 ? before.cover : CoverSummary{}, edits.pictures);
     }
     return after;
 }
@@ -374,5 +382,26 @@ SessionEdits EditSession::EditsFrom(const FieldTexts& now, BoxState v1, BoxState
     if (edits.v1 == TagAction::kAdd && v1Box_ == BoxState::kChecked) edits.v1 = TagAction::kKeep;
     if (edits.v2 == TagAction::kAdd && v2Box_ == BoxState::kChecked) edits.v2 = TagAction::kKeep;
     edits.lastCopy = lastCopy_;
+    edits.pictures = pictures_;
     return edits;
+}
+
+EditSession::CoverShown EditSession::ShownCover() const {
+    if (files_.empty()) return {};
+    const PictureKey first = CoverAfter(files_.front().cover, pictures_).shown;
+    for (const FileTags& file : files_) {
+        if (CoverAfter(file.cover, pictures_).shown != first) return {CoverLook::kDifferent};
+    }
+    if (!first.present) return {};
+    // The bytes come from the first file's pictures as loaded.
+    const TagPictures::Entry* entry = pictures_.ShownEntry();
+    if (!entry || KeyOf(*entry) != first) return {CoverLook::kDifferent};
+    return {CoverLook::kPicture, entry};
+}
+
+bool EditSession::CanRemoveCover() const {
+    for (const FileTags& file : files_) {
+        if (CoverAfter(file.cover, pictures_).hasFrontCover) return true;
+    }
+    return false;
 }

@@ -8,17 +8,21 @@
 // The window code shows a session and hands it the controls' texts; it
 // never decides itself what an edit means. One file is a session of one.
 //
-// A further kind of field (a picture of the ID3v2 tag: keep, set, remove)
-// is one more member of SessionEdits and one more step in ApplyEdits and
-// in the writer (tag_files.h); the text fields show the pattern.
+// The cover is one more field: a pending change of the ID3v2 pictures (a
+// new front cover for every file, or no front cover), kept in the session
+// because no control holds it, applied by the writer (tag_files.h).
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/fields.h"
+#include "model/session_cover.h"
+#include "model/tag_pictures.h"
 
 // The panel's fields: the seven of the ID3v1 half (in the order of
 // kSharedFields), then the twelve of the ID3v2 half (in the order of
@@ -45,6 +49,7 @@ struct FileTags {
     bool hasV1 = false;
     bool hasV2 = false;
     FieldTexts values;
+    CoverSummary cover;  // empty without an ID3v2 tag
 };
 
 // A file's values as the engine's tag objects give them after a Read.
@@ -94,6 +99,9 @@ struct SessionEdits {
     // pressed first is worked out first, and the last one takes its values
     // from the result, as the buttons moved the texts in the panel.
     CopyDirection lastCopy = CopyDirection::kNone;
+    // The cover: its pending change, applied to each file's ID3v2 tag
+    // (TagPictures::ApplyTo); Keep leaves every file's pictures alone.
+    TagPictures pictures;
 
     bool Changes() const;
     TagAction ActionOf(TagKind tag) const { return tag == TagKind::V1 ? v1 : v2; }
@@ -153,6 +161,32 @@ class EditSession {
         return EditsFrom(now, v1, v2).Changes();
     }
 
+    // The cover. The pictures of the first file, with their bytes, are
+    // loaded by the caller, who reads its tag (for several files only the
+    // first file's images are held); a pending change goes to every file.
+    void LoadPictures(const TID3v2& firstFileTag) { pictures_.Load(firstFileTag); }
+    // A new front cover for every file. Throws TID3Exception with
+    // kNotAnImageMessage when the bytes are no image, changing nothing.
+    void SetCover(std::vector<std::uint8_t> image) { pictures_.Set(std::move(image)); }
+    // No front cover in any file.
+    void RemoveCover() { pictures_.Remove(); }
+    TagPictures::Change CoverChange() const { return pictures_.PendingChange(); }
+    // The pending change applied to one file's tag, read afresh for the
+    // update; true when the tag changed.
+    bool ApplyCoverTo(TID3v2& tag) const { return pictures_.ApplyTo(tag); }
+
+    struct CoverShown {
+        CoverLook look = CoverLook::kNone;
+        // For kPicture: the picture, its bytes null when unreadable.
+        const TagPictures::Entry* entry = nullptr;
+    };
+    // What the picture box shows: the picture every file shows after the
+    // pending change, none, or "different covers". A first file whose
+    // pictures changed since it was summarised shows "different covers".
+    CoverShown ShownCover() const;
+    // Whether some file has a front cover that "Remove cover" would remove.
+    bool CanRemoveCover() const;
+
   private:
     FieldEdit EditOf(std::size_t field, const std::string& text) const;
     TagAction ActionOf(TagKind tag, BoxState box) const;
@@ -164,4 +198,5 @@ class EditSession {
     CopyDirection lastCopy_ = CopyDirection::kNone;
     BoxState v1Box_ = BoxState::kUnchecked;
     BoxState v2Box_ = BoxState::kUnchecked;
+    TagPictures pictures_;
 };

@@ -40,8 +40,10 @@ bool UpdateV1(TID3v1& v1, const FileTags& before, const FileTags& after) {
 }
 
 // Writes or removes the ID3v2 tag; only the frames of changed fields are
-// replaced, and an unchanged tag is not written.
-bool UpdateV2(TID3v2& v2, const FileTags& before, const FileTags& after) {
+// replaced, the cover only when the user gave one or removed it, and an
+// unchanged tag is not written.
+bool UpdateV2(TID3v2& v2, const FileTags& before, const FileTags& after,
+              const TagPictures& pictures) {
     if (!after.hasV2) {
         if (!before.hasV2) return false;
         v2.RemoveTag();
@@ -53,6 +55,7 @@ bool UpdateV2(TID3v2& v2, const FileTags& before, const FileTags& after) {
         const bool noGenre = field == Field::Genre && after.values[i] == " ";
         SetField(v2, field, noGenre ? std::string() : after.values[i]);
     }
+    pictures.ApplyTo(v2);
     if (!v2.IsModified()) return false;
     v2.Write();
     return true;
@@ -79,7 +82,7 @@ FileOutcome WriteFileEdits(const std::string& path, const SessionEdits& edits) {
         const FileTags after = ApplyEdits(before, edits);
         outcome.v1Changed = UpdateV1(v1, before, after);
         v1Finished = true;
-        outcome.v2Changed = UpdateV2(v2, before, after);
+        outcome.v2Changed = UpdateV2(v2, before, after, edits.pictures);
     } catch (const TID3Exception& failure) {
         outcome.failure = failure.message;
     } catch (const std::exception& failure) {

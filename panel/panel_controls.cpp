@@ -1,5 +1,6 @@
 #include "panel/panel_controls.h"
 
+#include "panel/cover_box.h"
 #include "panel/genre_names_w.h"
 #include "panel/panel_ids.h"
 
@@ -20,6 +21,7 @@ constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kMultiLineStyle =
     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_WANTRETURN | ES_MULTILINE;
+constexpr DWORD kCoverBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr DWORD kGenreStyle =
     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SORT | CBS_DROPDOWNLIST;
 
@@ -70,6 +72,12 @@ constexpr ControlDefinition kControls[] = {
     {IDC_V2_URL, L"Edit", L"", kEditStyle, WS_EX_CLIENTEDGE},
     {IDC_V2_ENCODED_BY, L"Edit", L"", kEditStyle, WS_EX_CLIENTEDGE},
     {IDC_UPDATE_TAG, L"Button", L"&Update Tag", kPushStyle, 0},
+    {IDC_COVER_BOX, L"CoverBox", L"", kCoverBoxStyle, WS_EX_CLIENTEDGE},
+    {IDC_COVER_DETAILS, L"Static", L"", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_COVER_ADD, L"Button", kAddCoverText, kPushStyle, 0},
+    {IDC_COVER_PASTE, L"Button", kPasteCoverText, kPushStyle, 0},
+    {IDC_COVER_REMOVE, L"Button", kRemoveCoverText, kPushStyle, 0},
+    {IDC_COVER_SAVE, L"Button", kSaveCoverText, kPushStyle, 0},
 };
 static_assert(sizeof(kControls) / sizeof(kControls[0]) == kPanelControlCount,
               "every identifier of the panel is created exactly once");

@@ -1,5 +1,6 @@
 #include "panel/panel_fields.h"
 
+#include "panel/panel_cover.h"
 #include "panel/panel_ids.h"
 #include "panel/panel_state.h"
 
@@ -68,6 +69,7 @@ void EnableID3v1Fields(HWND panel, bool enable) {
 void EnableID3v2Fields(HWND panel, bool enable) {
     EnableRange(panel, kFirstV2Field, kLastV2Field, enable);
     EnableWindow(GetDlgItem(panel, IDC_COPY_FROM_V2), enable);
+    EnableCoverControls(panel, enable);
 }
 
 void ClearID3v1Fields(HWND panel) {

@@ -15,7 +15,8 @@ void SetChecked(HWND panel, int id, bool checked);
 
 // Enables or disables the ID3v1 fields and "Copy to ID3v2".
 void EnableID3v1Fields(HWND panel, bool enable);
-// Enables or disables the ID3v2 fields, then "Copy from ID3v2".
+// Enables or disables the ID3v2 fields, then "Copy from ID3v2", then the
+// cover's controls (panel_cover.h).
 void EnableID3v2Fields(HWND panel, bool enable);
 // Clears "ID3v1 Tag", empties the ID3v1 fields and selects the blank genre,
 // so that nothing of a previous file stays in that half.

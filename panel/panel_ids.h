@@ -53,17 +53,43 @@ enum PanelControlId : int {
     IDC_V2_URL_LABEL = 1042,
     IDC_V2_ENCODED_BY_LABEL = 1043,
     IDC_V2_TRACK_LABEL = 1044,
+
+    // The cover, below the ID3v2 fields: the picture box, its details, and
+    // its commands (the picture box's menu uses the same identifiers).
+    IDC_COVER_BOX = 1045,
+    IDC_COVER_DETAILS = 1046,
+    IDC_COVER_ADD = 1047,
+    IDC_COVER_PASTE = 1048,
+    IDC_COVER_REMOVE = 1049,
+    IDC_COVER_SAVE = 1050,
 };
 
 // Every control of the panel, for the font.
 inline constexpr int kFirstPanelControl = IDC_V1_GROUP;
-inline constexpr int kLastPanelControl = IDC_V2_TRACK_LABEL;
+inline constexpr int kLastPanelControl = IDC_COVER_SAVE;
 inline constexpr int kPanelControlCount = kLastPanelControl - kFirstPanelControl + 1;
 
-// The controls that take part in Tab and Esc, in Tab order.
-inline constexpr int kFirstKeyboardControl = IDC_V1_TAG;
-inline constexpr int kLastKeyboardControl = IDC_UPDATE_TAG;
-inline constexpr int kKeyboardControlCount = kLastKeyboardControl - kFirstKeyboardControl + 1;
+// The controls that take part in Tab and Esc, in Tab order: "ID3v1 Tag" to
+// the encoded-by field by identifier, then the cover's controls, then
+// "Update Tag".
+inline constexpr int kTabOrder[] = {
+    IDC_V1_TAG,       IDC_V1_TRACK,     IDC_V1_TITLE,      IDC_V1_ARTIST,   IDC_V1_ALBUM,
+    IDC_V1_YEAR,      IDC_V1_GENRE,     IDC_V1_COMMENT,    IDC_COPY_TO_V2,  IDC_COPY_FROM_V2,
+    IDC_V2_TAG,       IDC_V2_TRACK,     IDC_V2_TITLE,      IDC_V2_ARTIST,   IDC_V2_ALBUM,
+    IDC_V2_YEAR,      IDC_V2_GENRE,     IDC_V2_COMMENT,    IDC_V2_COMPOSER, IDC_V2_ORIG_ARTIST,
+    IDC_V2_COPYRIGHT, IDC_V2_URL,       IDC_V2_ENCODED_BY, IDC_COVER_BOX,   IDC_COVER_ADD,
+    IDC_COVER_PASTE,  IDC_COVER_REMOVE, IDC_COVER_SAVE,    IDC_UPDATE_TAG,
+};
+inline constexpr int kKeyboardControlCount =
+    static_cast<int>(sizeof kTabOrder / sizeof kTabOrder[0]);
+
+// The place of a control in kTabOrder; -1 for a control not in it.
+inline constexpr int TabIndexOf(int id) {
+    for (int i = 0; i < kKeyboardControlCount; ++i) {
+        if (kTabOrder[i] == id) return i;
+    }
+    return -1;
+}
 
 // What EnableID3v1Fields switches: the ID3v1 fields and "Copy to ID3v2".
 inline constexpr int kFirstV1EnableControl = IDC_V1_TRACK;

@@ -47,9 +47,7 @@ std::wstring SelectionText(const PanelJob& job, std::size_t shown) {
 // While files are read or written, nothing in the panel can be typed into
 // or pressed: what is shown is about to be replaced, or being written.
 void EnablePanelControls(HWND panel, bool enable) {
-    for (int id = kFirstKeyboardControl; id <= kLastKeyboardControl; ++id) {
-        EnableWindow(GetDlgItem(panel, id), enable);
-    }
+    for (const int id : kTabOrder) EnableWindow(GetDlgItem(panel, id), enable);
 }
 
 void NotifyPanel(HWND panel) {

@@ -89,21 +89,20 @@ bool IsCheckBox(HWND control) {
 }  // namespace
 
 int NextEnabledControl(HWND panel, int id) {
-    for (int next = id + 1; next <= kLastKeyboardControl; ++next) {
-        if (IsEnabledControl(panel, next)) return next;
-    }
-    for (int next = kFirstKeyboardControl; next < id; ++next) {
-        if (IsEnabledControl(panel, next)) return next;
+    const int place = TabIndexOf(id);
+    for (int step = 1; step < kKeyboardControlCount; ++step) {
+        const int next = kTabOrder[(place + step + kKeyboardControlCount) % kKeyboardControlCount];
+        if (next != id && IsEnabledControl(panel, next)) return next;
     }
     return 0;
 }
 
 int PreviousEnabledControl(HWND panel, int id) {
-    for (int previous = id - 1; previous >= kFirstKeyboardControl; --previous) {
-        if (IsEnabledControl(panel, previous)) return previous;
-    }
-    for (int previous = kLastKeyboardControl; previous > id; --previous) {
-        if (IsEnabledControl(panel, previous)) return previous;
+    const int place = TabIndexOf(id);
+    for (int step = 1; step < kKeyboardControlCount; ++step) {
+        const int previous =
+            kTabOrder[(place - step + 2 * kKeyboardControlCount) % kKeyboardControlCount];
+        if (previous != id && IsEnabledControl(panel, previous)) return previous;
     }
     return 0;
 }
@@ -141,10 +140,10 @@ bool HandlePanelMnemonic(HWND panel, wchar_t key) {
 
 void SubclassPanelControls(HWND panel) {
     PanelState& state = ThePanel();
-    for (int id = kFirstKeyboardControl; id <= kLastKeyboardControl; ++id) {
-        HWND control = GetDlgItem(panel, id);
+    for (int place = 0; place < kKeyboardControlCount; ++place) {
+        HWND control = GetDlgItem(panel, kTabOrder[place]);
         if (!control) continue;
-        state.oldProcs[id - kFirstKeyboardControl] = reinterpret_cast<WNDPROC>(
+        state.oldProcs[place] = reinterpret_cast<WNDPROC>(
             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PanelChildProc)));
     }
 }
@@ -176,10 +175,8 @@ LRESULT CALLBACK PanelChildProc(HWND control, UINT message, WPARAM wParam, LPARA
         default:
             break;
     }
-    WNDPROC old = nullptr;
-    if (id >= kFirstKeyboardControl && id <= kLastKeyboardControl) {
-        old = ThePanel().oldProcs[id - kFirstKeyboardControl];
-    }
+    const int place = TabIndexOf(id);
+    const WNDPROC old = place >= 0 ? ThePanel().oldProcs[place] : nullptr;
     const LRESULT result = old ? CallWindowProcW(old, control, message, wParam, lParam)
                                : DefWindowProcW(control, message, wParam, lParam);
     if (message == WM_KILLFOCUS) OnFieldBlur(control, id);

@@ -3,8 +3,8 @@
 
 #include <windows.h>
 
-// The first enabled control after `id` in Tab order, wrapping round to
-// "ID3v1 Tag"; 0 when no other control is enabled.
+// The first enabled control after `id` in Tab order (kTabOrder), wrapping
+// round to "ID3v1 Tag"; 0 when no other control is enabled.
 int NextEnabledControl(HWND panel, int id);
 
 // The first enabled control before `id` in Tab order, wrapping round to
@@ -17,8 +17,7 @@ int PreviousEnabledControl(HWND panel, int id);
 // from one to the next. False when no usable control has the key.
 bool HandlePanelMnemonic(HWND panel, wchar_t key);
 
-// Routes the keyboard of the controls "ID3v1 Tag" to "Update Tag" through
-// PanelChildProc.
+// Routes the keyboard of the controls of kTabOrder through PanelChildProc.
 void SubclassPanelControls(HWND panel);
 
 // Subclass procedure of those controls: Tab moves to the next enabled

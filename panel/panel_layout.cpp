@@ -1,5 +1,7 @@
 #include "panel/panel_layout.h"
 
+#include <algorithm>
+
 #include "model/dpi_scale.h"
 #include "panel/panel_ids.h"
 
@@ -9,6 +11,17 @@ std::vector<ControlPlace> PanelLayout(int width, int height, int dpi) {
     const int Ht = height;
     // Every distance of the panel's own is given at 96 DPI.
     const auto d = [dpi](int value) { return ScaleToDpi(value, dpi); };
+    // The cover, below the ID3v2 fields and inside their group box: the
+    // commands in a column at the right, the picture box a square as large
+    // as the rest of the room allows, its details (two lines) below it.
+    const int coverTop = d(340);
+    const int coverBottom = Ht - d(10);
+    const int buttonWidth = d(160);
+    const int buttonX = W - d(10) - buttonWidth;
+    const int pictureWidth = buttonX - d(8) - (H + d(5));
+    const int detailsHeight = d(30);
+    const int side =
+        std::max(0, std::min(pictureWidth, coverBottom - coverTop - detailsHeight - d(2)));
     return {
         // ID3v1 half.
         {IDC_V1_GROUP, d(2), d(1), H - d(3), d(230)},
@@ -57,5 +70,11 @@ std::vector<ControlPlace> PanelLayout(int width, int height, int dpi) {
         {IDC_V2_URL, H + d(80), d(290), H - d(90), d(20)},
         {IDC_V2_ENCODED_BY_LABEL, H + d(5), d(315), d(70), d(20)},
         {IDC_V2_ENCODED_BY, H + d(80), d(315), H - d(90), d(20)},
+        {IDC_COVER_BOX, H + d(5), coverTop, side, side},
+        {IDC_COVER_DETAILS, H + d(5), coverTop + side + d(2), pictureWidth, detailsHeight},
+        {IDC_COVER_ADD, buttonX, coverTop, buttonWidth, d(21)},
+        {IDC_COVER_PASTE, buttonX, coverTop + d(23), buttonWidth, d(21)},
+        {IDC_COVER_REMOVE, buttonX, coverTop + d(46), buttonWidth, d(21)},
+        {IDC_COVER_SAVE, buttonX, coverTop + d(69), buttonWidth, d(21)},
     };
 }

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "panel/panel_cover.h"
 #include "panel/panel_fields.h"
 #include "panel/panel_ids.h"
 #include "panel/panel_state.h"
@@ -188,6 +189,8 @@ void ShowSession(HWND panel) {
     EnableID3v2Fields(panel, session.ShownBox(TagKind::V2) != BoxState::kUnchecked);
     EnableWindow(GetDlgItem(panel, IDC_UPDATE_TAG), TRUE);
     NoteShownTexts(panel);
+    LoadFirstFilePictures(*state.session);
+    ShowCover(panel);
 }
 
 void ShowSingleLook(HWND panel) {

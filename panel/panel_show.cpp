@@ -5,6 +5,7 @@
 #include "engine/id3v1.h"
 #include "engine/id3v2.h"
 #include "panel/panel_commands.h"
+#include "panel/panel_cover.h"
 #include "panel/panel_fields.h"
 #include "panel/panel_ids.h"
 #include "panel/panel_jobs.h"
@@ -67,6 +68,7 @@ void ShowNoFile(HWND panel) {
     ClearID3v2Fields(panel);
     EnableID3v1Fields(panel, false);
     EnableID3v2Fields(panel, false);
+    ShowCover(panel);
     // A file was handed to the panel: the boxes and "Update Tag" answer.
     for (const int id : {IDC_V1_TAG, IDC_V2_TAG, IDC_UPDATE_TAG}) {
         EnableWindow(GetDlgItem(panel, id), TRUE);
@@ -74,9 +76,7 @@ void ShowNoFile(HWND panel) {
 }
 
 void ShowNothingSelected(HWND panel) {
-    for (int id = kFirstKeyboardControl; id <= kLastKeyboardControl; ++id) {
-        EnableWindow(GetDlgItem(panel, id), FALSE);
-    }
+    for (const int id : kTabOrder) EnableWindow(GetDlgItem(panel, id), FALSE);
 }
 
 bool IsMp3Path(const std::wstring& path) {
@@ -108,8 +108,10 @@ void ShowFile(HWND panel, PCIDLIST_ABSOLUTE item) {
         if (v2.HasTag()) ShowID3v2(panel, v2);
         state.currentFile = file;
         state.session = std::make_unique<EditSession>(std::vector<FileTags>{TagsOf(file, v1, v2)});
+        state.session->LoadPictures(v2);
         if (item) state.items.emplace_back(ILClone(item));
         NoteShownTexts(panel);
+        ShowCover(panel);
     } catch (const TID3Exception& failure) {
         ShowNoFile(panel);
         ShowException(panel, failure.message);

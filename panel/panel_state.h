@@ -22,7 +22,7 @@ using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter>;
 
 struct PanelState {
     HWND panel = nullptr;
-    // Previous procedures of the subclassed controls, by identifier - IDC_V1_TAG.
+    // Previous procedures of the subclassed controls, by place in kTabOrder.
     WNDPROC oldProcs[kKeyboardControlCount] = {};
     int lastFocusedControl = IDC_V1_TAG;
     FontHandle font;  // for the panel's resolution

@@ -98,6 +98,7 @@ void StoreID3v2Fields(HWND panel, TID3v2& tag) {
     UpdateTextField(panel, tag, IDC_V2_ENCODED_BY, &TID3v2::GetEncodedBy, &TID3v2::SetEncodedBy);
 }
 
+// The fields, then the cover when the user gave a new one or removed it.
 void UpdateID3v2(HWND panel, const std::string& file) {
     TID3v2 tag(file);
     tag.Read();
@@ -106,6 +107,7 @@ void UpdateID3v2(HWND panel, const std::string& file) {
         return;
     }
     StoreID3v2Fields(panel, tag);
+    if (const EditSession* session = ThePanel().session.get()) session->ApplyCoverTo(tag);
     if (tag.IsModified()) tag.Write();
 }
 

@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "panel/cover_box.h"
 #include "panel/panel.h"
 #include "panel/panel_commands.h"
 #include "panel/panel_controls.h"
+#include "panel/panel_cover.h"
 #include "panel/panel_fields.h"
 #include "panel/panel_ids.h"
 #include "panel/panel_jobs.h"
@@ -91,6 +93,7 @@ void OnCommand(HWND panel, int id) {
             UpdateTags(panel);
             break;
         default:
+            if (IsCoverCommand(id)) OnCoverCommand(panel, id);
             break;
     }
 }
@@ -149,7 +152,8 @@ void SetPanelDpi(HWND panel, int dpi) {
 }
 
 bool RegisterPanelClass(HINSTANCE instance) {
-    return RegisterWindowClass(instance, {L"Panel", PanelProc, IDC_ARROW, COLOR_BTNFACE});
+    return RegisterWindowClass(instance, {L"Panel", PanelProc, IDC_ARROW, COLOR_BTNFACE}) &&
+           RegisterCoverBoxClass(instance);
 }
 
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {

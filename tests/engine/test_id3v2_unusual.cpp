@@ -55,6 +55,19 @@ std::vector<KeepCase> KeepCases() {
          Tag(3, 0, tit2 + tpe1 + "TALB"s + BigEndian(5000, 4) + "\0\0\0Album"s),
          {tpe1, "TALB"s + BigEndian(5000, 4) + "\0\0\0Album"s}, {"TIT2", "TPE1"},
          {{"artist", "Artist"}}},
+        // A frame that ran past the tag's end would fit into the padding
+        // of a grown tag: the kept bytes then end the tag, as they did.
+        {"frame_that_padding_would_complete",
+         Tag(3, 0, tit2 + tpe1 + "TALB"s + BigEndian(300, 4) + "\0\0\0Album"s),
+         {tpe1, "TALB"s + BigEndian(300, 4) + "\0\0\0Album"s}, {"TIT2", "TPE1"},
+         {{"artist", "Artist"}, {"album", ""}}},
+        // Size bytes 00 00 01 00: 128 syncsafe, 256 plain. Followed by the
+        // junk and padding, the WXXX frame read plain-sized would swallow
+        // both; without padding it cannot.
+        {"kept_bytes_that_a_plain_size_would_swallow",
+         Tag(4, 0, Frame("WXXX", "\0\0"s + std::string(126, 'x')) + "junk-junk"),
+         {Frame("WXXX", "\0\0"s + std::string(126, 'x')), "junk-junk"}, {"TIT2", "WXXX"},
+         {{"url", std::string(126, 'x')}}},
         {"zero_bytes_then_junk", Tag(3, 0, tit2 + tpe1 + std::string(20, '\0') + "junk"),
          {tpe1, std::string(20, '\0') + "junk"}, {"TIT2", "TPE1"}, {{"artist", "Artist"}}},
         {"v24_invalid_id_in_the_middle",
@@ -168,14 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "its ID3v2 tag announces an extended header that cannot be read"},
         RefusalCase{"extended_header_that_cannot_be_read_v24",
                     Tag(4, 0x40, Syncsafe(5000) + "\x01\0"s + Frame("TIT2", Text("Old")), 20), "",
-                    "its ID3v2 tag announces an extended header that cannot be read"},
-        // Size bytes 00 00 01 00: 128 syncsafe, 256 plain. Behind the new
-        // title the WXXX frame would be followed by the junk and the padding,
-        // and read plain-sized it would swallow both.
-        RefusalCase{"kept_bytes_that_a_plain_size_would_swallow",
-                    Tag(4, 0, Frame("WXXX", "\0\0"s + std::string(126, 'x')) + "junk-junk"), "",
-                    "its ID3v2 tag holds bytes that are no frame, and after this edit they would be "
-                    "read as part of a frame"}),
+                    "its ID3v2 tag announces an extended header that cannot be read"}),
     [](const ::testing::TestParamInfo<RefusalCase>& c) { return c.param.name; });
 
 // A tag with a footer and padding is refused by Read, but removing it takes

@@ -199,9 +199,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadEveryField(back);
     CHECK(back.GetTitle() == "Fuzzed title" && back.GetComment() == "Fuzzed comment");
     CHECK(HoldsFuzzPicture(back));
+    // The kept bytes read back as kept bytes: none of them comes to light
+    // as a frame because the bytes after them changed.
+    CHECK(back.OpaqueBytes() == kept);
     // The year reads back, or the year frame the edit wrote is the first of
-    // its kind with data: a TYER hidden in the kept bytes can come to light
-    // when the bytes after it change, and TYER wins over TDRC.
+    // its kind with data (TYER wins over TDRC).
     std::string year;
     const char* yearId = back.GetVersion().compare(0, 4, "2.3.") == 0 ? "TYER" : "TDRC";
     for (auto [it, last] = back.Frames().equal_range(yearId); it != last && year.empty(); ++it) {

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The panel's update of several files, held against mutagen: files made by
-mutagen, one field set in the panel for all of them (the real window under
-Wine), then read back by mutagen: that field changed, every other frame
-(pictures included), the ID3v1 block and the audio as they were.
+mutagen, one field (or the cover) set in the panel for all of them (the
+real window under Wine), then read back by mutagen: that field changed,
+every other frame (the other pictures included), the ID3v1 block and the
+audio as they were.
 
 Usage: panel_peer_tests.py --list
        panel_peer_tests.py --tests gui_tests.exe --wine-run scripts/wine-run.sh CASE
@@ -11,9 +12,11 @@ Usage: panel_peer_tests.py --list
 import argparse
 import os
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 import mutagen.id3 as mid3
 
@@ -55,16 +58,23 @@ def frames_of(path):
     return {key: repr(frame) for key, frame in tags.items()}
 
 
-def album_of_three_files(tests, wine_run, folder):
-    paths = make_files(folder)
-    before = {p: (frames_of(p), open(p, "rb").read()) for p in paths}
-    windows_folder = "Z:" + folder.replace("/", "\\")
-    env = dict(os.environ, QUENDRA_PEER_FOLDER=windows_folder)
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\")
+
+
+def run_case(tests, wine_run, folder, name, **extra):
+    env = dict(os.environ, QUENDRA_PEER_FOLDER=windows_path(folder), **extra)
     result = subprocess.run([wine_run, tests, "--gtest_also_run_disabled_tests",
-                             "--gtest_filter=PanelPeer.DISABLED_SetsTheAlbumOfEveryFileOfTheFolder"],
+                             "--gtest_filter=PanelPeer.DISABLED_" + name],
                             env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=100)
     output = result.stdout.decode("utf-8", "replace")
     assert result.returncode == 0 and "[  PASSED  ] 1 test" in output, output
+
+
+def album_of_three_files(tests, wine_run, folder):
+    paths = make_files(folder)
+    before = {p: (frames_of(p), open(p, "rb").read()) for p in paths}
+    run_case(tests, wine_run, folder, "SetsTheAlbumOfEveryFileOfTheFolder")
     for path in paths:
         frames, raw = before[path]
         now = frames_of(path)
@@ -79,7 +89,49 @@ def album_of_three_files(tests, wine_run, folder):
         assert data[-128 - len(AUDIO):] == raw[-128 - len(AUDIO):], path
 
 
-CASES = {"album_of_three_files": album_of_three_files}
+def png(width, height):
+    """A real PNG image: rows of a colour that changes along them."""
+    rows = b"".join(b"\0" + bytes((x * 7) % 256 for x in range(width * 3)) for _ in range(height))
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def cover_of_three_files(tests, wine_run, folder):
+    """Every file gets the new front cover in its old one's place; its back
+    cover and every other frame stay as mutagen read them."""
+    paths = make_files(folder)
+    before = {p: frames_of(p) for p in paths}
+    image = png(48, 30)
+    # Beside the folder, so that the folder holds the MP3 files only.
+    cover = folder + "-cover.png"
+    with open(cover, "wb") as f:
+        f.write(image)
+    try:
+        run_case(tests, wine_run, folder, "GivesEveryFileOfTheFolderTheCover",
+                 QUENDRA_PEER_COVER=windows_path(cover))
+    finally:
+        os.remove(cover)
+    for path in paths:
+        tags = mid3.ID3(path)
+        fronts = [f for f in tags.getall("APIC") if f.type == 3]
+        assert len(fronts) == 1, (path, fronts)
+        assert fronts[0].data == image, path
+        assert fronts[0].mime == "image/png", (path, fronts[0].mime)
+        backs = [f for f in tags.getall("APIC") if f.type == 4]
+        assert len(backs) == 1 and backs[0].mime == "image/jpeg", (path, backs)
+        now = frames_of(path)
+        for key, frame in before[path].items():
+            if key != "APIC:front":
+                assert now.get(key) == frame, (path, key, frame, now.get(key))
+        assert set(now) - set(before[path]) == {"APIC:"}, (path, set(now) ^ set(before[path]))
+
+
+CASES = {"album_of_three_files": album_of_three_files,
+         "cover_of_three_files": cover_of_three_files}
 
 
 def main():

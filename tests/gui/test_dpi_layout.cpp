@@ -160,6 +160,10 @@ TEST_F(DpiLayout, PanelControlsLieInsideThePanelAndTheirBoxesApart) {
         }
         placed.push_back(id);
     }
+    // The cover's picture box has room, a square.
+    const RECT cover = RectIn(panel_, Control(IDC_COVER_BOX));
+    EXPECT_GT(cover.right - cover.left, Scaled(40)) << Describe(cover);
+    EXPECT_EQ(cover.right - cover.left, cover.bottom - cover.top);
 }
 
 TEST_F(DpiLayout, TextsFitTheirControls) {

@@ -42,17 +42,21 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b) {
 
 }  // namespace
 
-TEST_F(PanelTest, TabVisitsTheEnabledControlsByIdentifier) {
+TEST_F(PanelTest, TabVisitsTheEnabledControlsInTabOrder) {
     // Before any file is handed to the panel, nothing in it takes the focus.
     EXPECT_EQ(NextEnabledControl(host.panel(), IDC_V1_TAG), 0);
 
-    // Everything enabled: "ID3v1 Tag" to "Update Tag", then round again.
+    // Everything enabled: "ID3v1 Tag" to the encoded-by field, the picture
+    // box and the cover's commands that apply (no cover to remove or save),
+    // "Update Tag", then round again.
+    const std::vector<int> cover = {IDC_COVER_BOX, IDC_COVER_ADD, IDC_COVER_PASTE, IDC_UPDATE_TAG,
+                                    IDC_V1_TAG};
     ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
-    EXPECT_EQ(TabCycle(host), Join(Range(IDC_V1_TRACK, IDC_UPDATE_TAG), {IDC_V1_TAG}));
+    EXPECT_EQ(TabCycle(host), Join(Range(IDC_V1_TRACK, IDC_V2_ENCODED_BY), cover));
 
     // Only an ID3v2 tag: the ID3v1 fields and "Copy to ID3v2" are skipped.
     ShowQuietly(Write("v2.mp3", SampleV2Tag() + AudioBytes()));
-    EXPECT_EQ(TabCycle(host), Join(Range(IDC_COPY_FROM_V2, IDC_UPDATE_TAG), {IDC_V1_TAG}));
+    EXPECT_EQ(TabCycle(host), Join(Range(IDC_COPY_FROM_V2, IDC_V2_ENCODED_BY), cover));
 
     // Only an ID3v1 tag.
     ShowQuietly(Write("v1.mp3", AudioBytes() + Id3v1Block(SampleV1())));
@@ -87,10 +91,11 @@ std::vector<int> BackTabCycle(const PanelHost& host) {
 }
 
 TEST_F(PanelTest, ShiftTabVisitsTheEnabledControlsBackwards) {
-    // Everything enabled: "Update Tag" down to "ID3v1 Tag".
+    // Everything enabled: "Update Tag", the cover's commands that apply and
+    // its picture box, then the fields down to "ID3v1 Tag".
     ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
-    std::vector<int> backwards;
-    for (int id = IDC_UPDATE_TAG; id >= IDC_V1_TRACK; --id) backwards.push_back(id);
+    std::vector<int> backwards = {IDC_UPDATE_TAG, IDC_COVER_PASTE, IDC_COVER_ADD, IDC_COVER_BOX};
+    for (int id = IDC_V2_ENCODED_BY; id >= IDC_V1_TRACK; --id) backwards.push_back(id);
     backwards.push_back(IDC_V1_TAG);
     EXPECT_EQ(BackTabCycle(host), backwards);
 

@@ -92,6 +92,12 @@ TEST(PanelControls, EveryIdentifierHasItsClassTextAndStyle) {
         {1042, L"Static", L"UR&L", label, WS_EX_TRANSPARENT},
         {1043, L"Static", L"&EncodeBy", label, WS_EX_TRANSPARENT},
         {1044, L"Static", L"Trac&k #", label, WS_EX_TRANSPARENT},
+        {1045, L"CoverBox", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, WS_EX_CLIENTEDGE},
+        {1046, L"Static", L"", label, WS_EX_TRANSPARENT},
+        {1047, L"Button", L"Add or replace cover\u2026", push, 0},
+        {1048, L"Button", L"Paste cover", push, 0},
+        {1049, L"Button", L"Remove cover", push, 0},
+        {1050, L"Button", L"Save cover as\u2026", push, 0},
     };
     for (const ExpectedControl& want : expected) {
         SCOPED_TRACE(want.id);
@@ -111,7 +117,7 @@ TEST(PanelControls, EveryIdentifierHasItsClassTextAndStyle) {
             EXPECT_EQ(exStyle & want.exStyle, want.exStyle);
         }
         // Before any file is handed to the panel, nothing in it can be used.
-        const bool usable = want.id >= IDC_V1_TAG && want.id <= IDC_UPDATE_TAG;
+        const bool usable = TabIndexOf(want.id) >= 0;
         EXPECT_EQ(host.Enabled(want.id), !usable);
     }
     // At start every field is empty, both check boxes clear, no genre picked.
@@ -216,7 +222,18 @@ INSTANTIATE_TEST_SUITE_P(Sizes, PanelLayoutTest,
                              LayoutCase{800, 400, IDC_V2_COMMENT_LABEL, {405, 145, 70, 20}},
                              LayoutCase{800, 400, IDC_V1_COMMENT_LABEL, {5, 145, 65, 20}},
                              LayoutCase{800, 400, IDC_V2_ENCODED_BY, {480, 315, 310, 20}},
-                             LayoutCase{800, 400, IDC_V2_GENRE, {580, 120, 210, 200}}));
+                             LayoutCase{800, 400, IDC_V2_GENRE, {580, 120, 210, 200}},
+                             // The cover below the ID3v2 fields: the picture
+                             // box as large as the room allows, square.
+                             LayoutCase{800, 600, IDC_COVER_BOX, {405, 340, 217, 217}},
+                             LayoutCase{800, 600, IDC_COVER_DETAILS, {405, 559, 217, 30}},
+                             LayoutCase{800, 600, IDC_COVER_ADD, {630, 340, 160, 21}},
+                             LayoutCase{800, 600, IDC_COVER_SAVE, {630, 409, 160, 21}},
+                             LayoutCase{800, 500, IDC_COVER_BOX, {405, 340, 118, 118}},
+                             LayoutCase{675, 440, IDC_COVER_BOX, {342, 340, 58, 58}},
+                             LayoutCase{675, 440, IDC_COVER_REMOVE, {505, 386, 160, 21}},
+                             // Too low for a picture: the box has no size.
+                             LayoutCase{800, 360, IDC_COVER_BOX, {405, 340, 0, 0}}));
 
 TEST(PanelLayout, PlacesEveryControlOnce) {
     std::vector<int> ids;

@@ -1,12 +1,15 @@
 // Not checks: take the pictures of the panel that the README shows (one
-// file; three files). Run on demand, one at a time, with QUENDRA_SCREENSHOT
+// file; three files; a file with its cover). Run on demand, one at a time, with QUENDRA_SCREENSHOT
 // naming the BMP file to write:
 //   gui_tests.exe --gtest_also_run_disabled_tests --gtest_filter=*Screenshot.*OneName
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
 #include "browse_helpers.h"
 #include "panel/panel_state.h"
+#include "panel/wic_image.h"
+#include "shell/gdi_guards.h"
 #include "test_panel_fixture.h"
 
 using namespace panel_testing;
@@ -48,6 +51,77 @@ bool SaveScreenArea(const RECT& rect, const std::string& path) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return copied && written;
+}
+
+// Selects the row of `path` in the main window's list and waits until the
+// panel shows its ID3v2 tag.
+bool ShowInTheMainWindow(const gui_test::MainWindow& window, const std::string& path) {
+    const std::vector<gui_test::ListRow> rows = gui_test::ListRows(window.list());
+    int row = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].path == Utf8ToWide(path)) row = static_cast<int>(i);
+    }
+    if (row < 0) return false;
+    LVITEMW state = {};
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(window.list(), LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                 reinterpret_cast<LPARAM>(&state));
+    return PumpUntil([&] { return IsChecked(window.panel(), IDC_V2_TAG); });
+}
+
+// Rows `top` to `bottom` from one colour to the other.
+void FillRows(HDC dc, int width, int top, int bottom, COLORREF from, COLORREF to) {
+    for (int y = top; y < bottom; ++y) {
+        const int t = (y - top) * 255 / std::max(1, bottom - top - 1);
+        auto mix = [t](int a, int b) { return a + (b - a) * t / 255; };
+        const GdiObject<HBRUSH> brush(
+            CreateSolidBrush(RGB(mix(GetRValue(from), GetRValue(to)),
+                                 mix(GetGValue(from), GetGValue(to)),
+                                 mix(GetBValue(from), GetBValue(to)))));
+        const RECT row = {0, y, width, y + 1};
+        FillRect(dc, &row, brush.get());
+    }
+}
+
+// A square album cover drawn with GDI: an evening sky over the sea, a sun,
+// the album's name; as the bytes of a PNG file.
+std::string DrawnCover(int side) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = side;
+    info.bmiHeader.biHeight = -side;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const GdiObject<HBITMAP> bitmap(
+        CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    {
+        MemoryDC dc(nullptr);
+        const Selection selected(dc.get(), bitmap.get());
+        const int horizon = side * 5 / 8;
+        FillRows(dc.get(), side, 0, horizon, RGB(32, 48, 96), RGB(248, 144, 64));
+        const GdiObject<HBRUSH> sun(CreateSolidBrush(RGB(255, 214, 120)));
+        const GdiObject<HPEN> noPen(CreatePen(PS_NULL, 0, 0));
+        {
+            const Selection brush(dc.get(), sun.get());
+            const Selection pen(dc.get(), noPen.get());
+            Ellipse(dc.get(), side * 3 / 8, horizon - side / 5, side * 5 / 8, horizon + side / 20);
+        }
+        FillRows(dc.get(), side, horizon, side, RGB(16, 56, 80), RGB(4, 16, 32));
+        const GdiObject<HFONT> font(CreateFontW(-side / 7, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE,
+                                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                                CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                                                FF_SWISS, L"Arial"));
+        const Selection fontSelected(dc.get(), font.get());
+        SetBkMode(dc.get(), TRANSPARENT);
+        SetTextColor(dc.get(), RGB(250, 240, 225));
+        RECT title = {0, side * 3 / 4, side, side};
+        DrawTextW(dc.get(), L"TIDES", -1, &title, DT_CENTER | DT_SINGLELINE | DT_VCENTER);
+        GdiFlush();
+    }
+    const std::vector<std::uint8_t> png = PngFromBitmap(bitmap.get());
+    return std::string(png.begin(), png.end());
 }
 
 }  // namespace
@@ -165,6 +239,54 @@ TEST(PanelScreenshot, DISABLED_ThreeFilesSelectedInTheMainWindow) {
     PumpUntil(
         [&] { return ThePanel().session && ThePanel().session->size() == 3 && !ThePanel().job; },
         3000);
+    SetFocus(window.list());
+    RedrawWindow(window.get(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    RECT area = {};
+    GetWindowRect(window.get(), &area);
+    EXPECT_TRUE(SaveScreenArea(area, target));
+}
+
+// A file with its cover: the picture box below the ID3v2 fields.
+TEST(PanelScreenshot, DISABLED_FileWithItsCoverInTheMainWindow) {
+    const char* target = std::getenv("QUENDRA_SCREENSHOT");
+    ASSERT_NE(target, nullptr);
+    gui_test::PrepareProgram();  // COM, for WIC
+    const std::string cover = DrawnCover(600);
+    ASSERT_FALSE(cover.empty());
+    const std::string apic =
+        std::string(1, '\0') + "image/png" + std::string(1, '\0') + '\x03' + "Cover" +
+        std::string(1, '\0') + cover;
+    const std::string tag = Id3v2Tag(
+        3,
+        {Frame(3, "TIT2", Latin1Text("Morning Light")),
+         Frame(3, "TPE1", Latin1Text("The Quiet Harbour")),
+         Frame(3, "TALB", Latin1Text("Tides")), Frame(3, "TYER", Latin1Text("2004")),
+         Frame(3, "COMM", Latin1Comment("eng", "", "Remastered from the original tapes.")),
+         Frame(3, "TRCK", Latin1Text("3/11")), Frame(3, "TCON", Latin1Text("Ambient")),
+         Frame(3, "TCOM", Latin1Text("A. Lindqvist")),
+         Frame(3, "TCOP", Latin1Text("2004 Driftwood Records")),
+         Frame(3, "TENC", Latin1Text("LAME 3.100")), Frame(3, "APIC", apic)},
+        512);
+    V1Fields v1;
+    v1.title = "Morning Light";
+    v1.artist = "The Quiet Harbour";
+    v1.album = "Tides";
+    v1.year = "2004";
+    v1.track = 3;
+    v1.genre = 26;  // Ambient
+    testing_files::TempDir dir;
+    const std::string song =
+        dir.Write("03 Morning Light.mp3", tag + AudioBytes() + Id3v1Block(v1));
+    dir.Write("01 Low Tide.mp3", AudioBytes());
+    dir.Write("front.png", cover);
+
+    const gui_test::MainWindow window(1010, 860, gui_test::Focus::kTaken);
+    const HTREEITEM folder = gui_test::InsertFolderAtTop(window.tree(), dir.path().wstring());
+    ASSERT_NE(folder, nullptr);
+    ASSERT_TRUE(gui_test::SelectFolder(window.tree(), folder));
+    ASSERT_TRUE(ShowInTheMainWindow(window, song));
     SetFocus(window.list());
     RedrawWindow(window.get(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

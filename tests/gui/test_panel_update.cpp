@@ -165,9 +165,13 @@ TEST_F(PanelTest, InvalidYearOrTrackShowsTheEngineMessageAndWritesNothing) {
         {IDC_V2_YEAR, L"12345", L"The YEAR tag must be 4 letters!"},
     };
     const std::string original = SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1());
+    // Written once: showing the same, unchanged file again reads it afresh
+    // without asking about the edits the failed update left. A file written
+    // anew may have another date, and so another item-ID list, which counts
+    // as other files (and asks).
+    const std::string file = Write("bad.mp3", original);
     for (const BadField& c : cases) {
         SCOPED_TRACE(WideToUtf8(c.text));
-        const std::string file = Write("bad.mp3", original);
         ShowQuietly(file);
         host.SetText(IDC_V1_TITLE, L"Changed title");
         host.SetText(c.id, c.text);
