@@ -13,6 +13,7 @@
 #include "browse/file_row_format.h"
 #include "browse/item_id_list.h"
 #include "browse/shell_context_menu.h"
+#include "model/dpi_scale.h"
 
 // A sort running on its own thread; `sorted` is written before `done`.
 struct SortTask {
@@ -54,7 +55,7 @@ void SetupListImages(HWND list) {
                  reinterpret_cast<LPARAM>(SmallSystemImageList()));
 }
 
-bool SetupListColumns(HWND list, HINSTANCE resources) {
+bool SetupListColumns(HWND list, HINSTANCE resources, int dpi) {
     int position = 0;
     for (const ColumnDefinition& definition : kColumns) {
         wchar_t header[kHeaderBufferSize] = {};
@@ -62,7 +63,7 @@ bool SetupListColumns(HWND list, HINSTANCE resources) {
         LVCOLUMNW column = {};
         column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
         column.fmt = definition.format;
-        column.cx = kColumnWidth;
+        column.cx = ScaleToDpi(kColumnWidth, dpi);
         column.pszText = header;
         if (SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(position),
                          reinterpret_cast<LPARAM>(&column)) < 0) {
@@ -92,6 +93,7 @@ FileList::FileList(HWND list, HWND statusBar, HWND window, UINT message)
 
 FileList::~FileList() {
     if (listing_) listing_->Cancel();
+    watcher_.reset();  // stops its worker before the window goes
 }
 
 int FileList::RunningWorkers() {
@@ -112,15 +114,19 @@ void FileList::FillFileList(PCIDLIST_ABSOLUTE folder) {
     items_.clear();
     ownTypes_.clear();
     kinds_.Clear();
+    pending_.reset();
+    ForgetNames();
     ++generation_;
     folder_.reset(folder ? ILClone(folder) : nullptr);
     if (!folder || folder_) listing_ = FolderListing::Start(folder, list_, window_, message_);
+    WatchFolder();
     ShowCount();
 }
 
 void FileList::OnWorkDone() {
     TakeListedRows();
     if (sorting_ && sorting_->done) ApplySort();
+    TakeFolderChanges();
 }
 
 void FileList::TakeListedRows() {
@@ -142,7 +148,7 @@ void FileList::TakeListedRows() {
         const bool sorted = model_.shownOrder().column != SortColumn::kNone;
         const auto append = [&] {
             model_.Append(std::move(rows));
-            SendMessageW(list_, LVM_SETITEMCOUNT, model_.size(),
+            SendMessageW(list_, LVM_SETITEMCOUNT, model_.shownCount(),
                          LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
         };
         if (sorted) {
@@ -152,13 +158,21 @@ void FileList::TakeListedRows() {
             append();
         }
     }
+    if (!listed.empty()) ForgetNames();
     if (ended) listing_.reset();
     if (!listed.empty() || ended) ShowCount();
+    SelectPendingFiles();
+    // Changes that came while the folder was being listed may or may not
+    // be in the listing: list it once more.
+    if (ended && changedWhileListing_) {
+        changedWhileListing_ = false;
+        Refresh();
+    }
 }
 
 void FileList::ShowCount() {
     if (!statusBar_) return;
-    const std::size_t count = model_.size();
+    const std::size_t count = model_.shownCount();
     std::wstring text = std::to_wstring(count) + (count == 1 ? L" file" : L" files");
     if (listing_) text += L" found so far";
     SendMessageW(statusBar_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -222,7 +236,23 @@ int FileList::IconOf(std::size_t row) {
 
 void FileList::OnColumnClick(int column) {
     if (column < 0 || column >= kColumnCount) return;
-    const SortOrder order = model_.OrderAfterClickOn(static_cast<SortColumn>(column));
+    StartSort(model_.OrderAfterClickOn(static_cast<SortColumn>(column)));
+}
+
+void FileList::SetSortOrder(SortOrder order) {
+    if (order.column != SortColumn::kNone &&
+        (static_cast<int>(order.column) < 0 || static_cast<int>(order.column) >= kColumnCount)) {
+        return;
+    }
+    if (!model_.StartInOrder(order)) {
+        StartSort(order);
+        return;
+    }
+    sorting_.reset();
+    SetHeaderArrows(order);
+}
+
+void FileList::StartSort(SortOrder order) {
     auto task = std::make_shared<SortTask>();
     task->job = model_.RequestSort(order);
     SetHeaderArrows(order);
@@ -283,7 +313,7 @@ void FileList::SetHeaderArrows(SortOrder order) {
 int FileList::OnFindItem(const NMLVFINDITEMW& find) const {
     const LVFINDINFOW& info = find.lvfi;
     if (!(info.flags & (LVFI_STRING | LVFI_PARTIAL)) || !info.psz) return -1;
-    const int count = static_cast<int>(model_.size());
+    const int count = static_cast<int>(model_.shownCount());
     if (count == 0) return -1;
     const std::wstring wanted = info.psz;
     const bool partial = (info.flags & LVFI_PARTIAL) != 0;
@@ -301,7 +331,7 @@ int FileList::OnFindItem(const NMLVFINDITEMW& find) const {
 }
 
 ItemIdListPtr FileList::ItemAt(int view) const {
-    if (view < 0 || view >= static_cast<int>(model_.size())) return nullptr;
+    if (view < 0 || view >= rowCount()) return nullptr;
     return AbsoluteItem(model_.RowAt(static_cast<std::size_t>(view)));
 }
 
@@ -336,19 +366,19 @@ void FileList::SelectRows(const std::vector<std::size_t>& rows) {
     std::vector<char> wanted(model_.size(), 0);
     std::size_t wantedCount = 0;
     for (const std::size_t row : rows) {
-        if (row < wanted.size() && !wanted[row]) {
+        if (row < wanted.size() && !wanted[row] && !model_.removed(row)) {
             wanted[row] = 1;
             ++wantedCount;
         }
     }
     LVITEMW state = {};
     state.stateMask = LVIS_SELECTED;
-    state.state = wantedCount == wanted.size() && wantedCount > 0 ? LVIS_SELECTED : 0;
+    state.state = wantedCount == model_.shownCount() && wantedCount > 0 ? LVIS_SELECTED : 0;
     SendMessageW(list_, LVM_SETITEMSTATE, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(&state));
     if (state.state == 0) {
         state.state = LVIS_SELECTED;
-        for (std::size_t view = 0; view < model_.size() && wantedCount > 0; ++view) {
+        for (std::size_t view = 0; view < model_.shownCount() && wantedCount > 0; ++view) {
             if (!wanted[model_.RowAt(view)]) continue;
             SendMessageW(list_, LVM_SETITEMSTATE, view, reinterpret_cast<LPARAM>(&state));
             --wantedCount;

@@ -272,6 +272,14 @@ EditSession::EditSession(std::vector<FileTags> files) : files_(std::move(files))
     }
 }
 
+void EditSession::RenameFile(std::size_t index, const std::string& path) {
+    if (index < files_.size()) files_[index].path = path;
+}
+
+void EditSession::DropFile(std::size_t index) {
+    if (index < files_.size()) files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 void EditSession::NoteShownTexts(const FieldTexts& texts) {
     for (std::size_t i = 0; i < kPanelFieldCount; ++i) NoteShownText(i, texts[i]);
 }

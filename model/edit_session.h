@@ -128,6 +128,12 @@ class EditSession {
     const std::vector<FileTags>& files() const { return files_; }
     std::size_t size() const { return files_.size(); }
 
+    // A file of the session renamed or moved: it goes on under its new path.
+    void RenameFile(std::size_t index, const std::string& path);
+    // A file of the session that is gone: the others go on as they are, the
+    // fields showing what they showed and the user's edits kept for them.
+    void DropFile(std::size_t index);
+
     // What a field shows now, and its tag's box when the session began.
     const FieldShown& Shown(std::size_t field) const { return shown_[field]; }
     BoxState ShownBox(TagKind tag) const { return tag == TagKind::V1 ? v1Box_ : v2Box_; }

@@ -79,7 +79,9 @@ FolderModel::FolderModel(TextCompare compare, TypeTextOf typeOf)
 
 void FolderModel::Clear() {
     rows_.clear();
+    removed_.clear();
     order_.clear();
+    replacedSinceRequest_.clear();
     ++folder_;
     // A sort still running was for the old rows; the new ones are placed
     // in the order asked for as they arrive.
@@ -90,6 +92,7 @@ void FolderModel::Append(std::vector<FolderRow> rows) {
     const std::size_t first = rows_.size();
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
                  std::make_move_iterator(rows.end()));
+    removed_.resize(rows_.size(), false);
     InsertInOrder(first, shown_);
 }
 
@@ -106,6 +109,7 @@ SortOrder FolderModel::OrderAfterClickOn(SortColumn column) const {
 
 std::shared_ptr<const SortJob> FolderModel::RequestSort(SortOrder order) {
     requested_ = order;
+    replacedSinceRequest_.clear();
     auto job = std::make_shared<SortJob>();
     job->order_ = order;
     job->folder_ = folder_;
@@ -128,9 +132,61 @@ bool FolderModel::ApplySort(const SortJob& job, const std::vector<std::size_t>& 
     if (job.folder_ != folder_ || job.ticket_ != ticket_) return false;
     const std::size_t sortedCount = job.facts_.size();
     if (sorted.size() != sortedCount || sortedCount > rows_.size()) return false;
-    order_ = sorted;
+    order_.clear();
+    order_.reserve(sorted.size());
+    for (const std::size_t row : sorted) {
+        if (!removed_[row]) order_.push_back(row);
+    }
     shown_ = job.order_;
+    for (const std::size_t row : replacedSinceRequest_) {
+        if (row >= sortedCount || removed_[row]) continue;
+        order_.erase(std::find(order_.begin(), order_.end(), row));
+        PlaceInOrder(row);
+    }
+    replacedSinceRequest_.clear();
     InsertInOrder(sortedCount, shown_);
+    return true;
+}
+
+bool FolderModel::Remove(std::size_t rowIndex) {
+    if (rowIndex >= rows_.size() || removed_[rowIndex]) return false;
+    removed_[rowIndex] = true;
+    const auto found = std::find(order_.begin(), order_.end(), rowIndex);
+    if (found != order_.end()) order_.erase(found);
+    return true;
+}
+
+bool FolderModel::Replace(std::size_t rowIndex, FolderRow row) {
+    if (rowIndex >= rows_.size() || removed_[rowIndex]) return false;
+    rows_[rowIndex] = std::move(row);
+    if (sortPending()) replacedSinceRequest_.push_back(rowIndex);
+    if (shown_.column == SortColumn::kNone) return true;
+    const auto found = std::find(order_.begin(), order_.end(), rowIndex);
+    if (found == order_.end()) return true;  // still to be placed with its batch
+    order_.erase(found);
+    PlaceInOrder(rowIndex);
+    return true;
+}
+
+// Puts a row that is not in the view where the order shown places it.
+void FolderModel::PlaceInOrder(std::size_t rowIndex) {
+    if (shown_.column == SortColumn::kNone) {
+        // The shell's order is the order of the indexes.
+        order_.insert(std::upper_bound(order_.begin(), order_.end(), rowIndex), rowIndex);
+        return;
+    }
+    const auto less = [this](std::size_t a, std::size_t b) {
+        return CompareRows(a, b, shown_) < 0;
+    };
+    order_.insert(std::upper_bound(order_.begin(), order_.end(), rowIndex, less), rowIndex);
+}
+
+bool FolderModel::StartInOrder(SortOrder order) {
+    if (!rows_.empty()) return false;
+    // A sort job made before this has nothing to apply to any more.
+    ++ticket_;
+    shown_ = order;
+    requested_ = order;
     return true;
 }
 
@@ -164,14 +220,18 @@ int FolderModel::CompareRows(std::size_t a, std::size_t b, SortOrder order) cons
 // each, so that a batch costs few comparisons however many rows are shown).
 void FolderModel::InsertInOrder(std::size_t firstNew, SortOrder order) {
     if (order.column == SortColumn::kNone) {
-        for (std::size_t row = firstNew; row < rows_.size(); ++row) order_.push_back(row);
+        for (std::size_t row = firstNew; row < rows_.size(); ++row) {
+            if (!removed_[row]) order_.push_back(row);
+        }
         return;
     }
     const auto less = [this, order](std::size_t a, std::size_t b) {
         return CompareRows(a, b, order) < 0;
     };
     std::vector<std::size_t> arrived;
-    for (std::size_t row = firstNew; row < rows_.size(); ++row) arrived.push_back(row);
+    for (std::size_t row = firstNew; row < rows_.size(); ++row) {
+        if (!removed_[row]) arrived.push_back(row);
+    }
     std::sort(arrived.begin(), arrived.end(), less);
 
     std::vector<std::size_t> merged;

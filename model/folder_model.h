@@ -80,8 +80,20 @@ class FolderModel {
     // order shown.
     void Append(std::vector<FolderRow> rows);
 
+    // Rows ever added, removed ones included: row indexes run below this.
     std::size_t size() const { return rows_.size(); }
+    // Rows in the view: positions of the view run below this.
+    std::size_t shownCount() const { return order_.size(); }
     const FolderRow& row(std::size_t rowIndex) const { return rows_[rowIndex]; }
+    bool removed(std::size_t rowIndex) const { return removed_[rowIndex]; }
+
+    // A file that is gone: its row leaves the view; its index is not used
+    // again, so that every other row keeps its own. False when there is no
+    // such row in the view.
+    bool Remove(std::size_t rowIndex);
+    // A file renamed or changed: the row takes the new data and the place
+    // the order shown gives it (in the shell's order it stays where it is).
+    bool Replace(std::size_t rowIndex, FolderRow row);
     // The row shown at a position of the view, and the other way round.
     std::size_t RowAt(std::size_t view) const { return order_[view]; }
     std::optional<std::size_t> ViewOf(std::size_t rowIndex) const;
@@ -104,6 +116,9 @@ class FolderModel {
     bool ApplySort(const SortJob& job, const std::vector<std::size_t>& sorted);
     // Gives up the order asked for: the rows stay in the order shown.
     void KeepShownOrder() { requested_ = shown_; }
+    // The order for rows still to come, only while there are none (a new
+    // model, or one just cleared); false, with nothing changed, otherwise.
+    bool StartInOrder(SortOrder order);
 
     // The first view position from `start` on, wrapping around, whose row's
     // name `matches`.
@@ -112,6 +127,7 @@ class FolderModel {
 
   private:
     int CompareRows(std::size_t a, std::size_t b, SortOrder order) const;
+    void PlaceInOrder(std::size_t rowIndex);
     void InsertInOrder(std::size_t firstNew, SortOrder order);
 
     TextCompare compare_;
@@ -119,7 +135,11 @@ class FolderModel {
     // A deque grows without moving what it holds: no second copy of a large
     // folder's rows while it grows.
     std::deque<FolderRow> rows_;
+    std::vector<bool> removed_;       // by row index
     std::vector<std::size_t> order_;  // view position -> row index
+    // Rows replaced since the last sort was asked for: the sort's result
+    // has them where their old data put them.
+    std::vector<std::size_t> replacedSinceRequest_;
     SortOrder shown_;
     SortOrder requested_;
     std::uint64_t folder_ = 0;

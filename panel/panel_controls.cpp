@@ -3,7 +3,6 @@
 #include "panel/cover_box.h"
 #include "panel/genre_names_w.h"
 #include "panel/panel_ids.h"
-#include "shell/gdi_guards.h"
 
 namespace {
 
@@ -30,29 +29,29 @@ constexpr DWORD kGenreStyle =
 constexpr ControlDefinition kControls[] = {
     {IDC_V1_GROUP, L"Button", L"ID3v1", kGroupStyle, WS_EX_TRANSPARENT},
     {IDC_V2_GROUP, L"Button", L"ID3v2", kGroupStyle, WS_EX_TRANSPARENT},
-    {IDC_V1_TAG, L"Button", L"ID3v1 Tag", kCheckStyle, 0},
-    {IDC_V2_TAG, L"Button", L"ID3v2 Tag", kCheckStyle, 0},
-    {IDC_COPY_TO_V2, L"Button", L"Copy to ID3v2", kPushStyle, 0},
-    {IDC_COPY_FROM_V2, L"Button", L"Copy from ID3v2", kPushStyle, 0},
-    {IDC_V1_TITLE_LABEL, L"Static", L"Title", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V1_ARTIST_LABEL, L"Static", L"Artist", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V1_ALBUM_LABEL, L"Static", L"Album", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V1_YEAR_LABEL, L"Static", L"Year", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V1_GENRE_LABEL, L"Static", L"Genre", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V1_COMMENT_LABEL, L"Static", L"Comment", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V1_TRACK_LABEL, L"Static", L"Track #", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_TITLE_LABEL, L"Static", L"Title", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_ARTIST_LABEL, L"Static", L"Artist", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_ALBUM_LABEL, L"Static", L"Album", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_YEAR_LABEL, L"Static", L"Year", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_GENRE_LABEL, L"Static", L"Genre", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_COMMENT_LABEL, L"Static", L"Comment", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_TRACK_LABEL, L"Static", L"Track #", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_COMPOSER_LABEL, L"Static", L"Composer", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_ORIG_ARTIST_LABEL, L"Static", L"Orig.Atrist", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_COPYRIGHT_LABEL, L"Static", L"CopyRight", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_URL_LABEL, L"Static", L"URL", kLabelStyle, WS_EX_TRANSPARENT},
-    {IDC_V2_ENCODED_BY_LABEL, L"Static", L"EncodeBy", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V1_TAG, L"Button", L"ID3v&1 Tag", kCheckStyle, 0},
+    {IDC_V2_TAG, L"Button", L"ID3v&2 Tag", kCheckStyle, 0},
+    {IDC_COPY_TO_V2, L"Button", L"Copy to I&D3v2", kPushStyle, 0},
+    {IDC_COPY_FROM_V2, L"Button", L"Copy fro&m ID3v2", kPushStyle, 0},
+    {IDC_V1_TITLE_LABEL, L"Static", L"&Title", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V1_ARTIST_LABEL, L"Static", L"A&rtist", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V1_ALBUM_LABEL, L"Static", L"Al&bum", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V1_YEAR_LABEL, L"Static", L"&Year", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V1_GENRE_LABEL, L"Static", L"&Genre", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V1_COMMENT_LABEL, L"Static", L"&Comment", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V1_TRACK_LABEL, L"Static", L"Trac&k #", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_TITLE_LABEL, L"Static", L"&Title", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_ARTIST_LABEL, L"Static", L"A&rtist", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_ALBUM_LABEL, L"Static", L"Al&bum", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_YEAR_LABEL, L"Static", L"&Year", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_GENRE_LABEL, L"Static", L"&Genre", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_COMMENT_LABEL, L"Static", L"&Comment", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_TRACK_LABEL, L"Static", L"Trac&k #", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_COMPOSER_LABEL, L"Static", L"Com&poser", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_ORIG_ARTIST_LABEL, L"Static", L"&Orig.Atrist", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_COPYRIGHT_LABEL, L"Static", L"CopyR&ight", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_URL_LABEL, L"Static", L"UR&L", kLabelStyle, WS_EX_TRANSPARENT},
+    {IDC_V2_ENCODED_BY_LABEL, L"Static", L"&EncodeBy", kLabelStyle, WS_EX_TRANSPARENT},
     {IDC_V1_TITLE, L"Edit", L"", kEditStyle, WS_EX_CLIENTEDGE},
     {IDC_V1_ARTIST, L"Edit", L"", kEditStyle, WS_EX_CLIENTEDGE},
     {IDC_V1_ALBUM, L"Edit", L"", kEditStyle, WS_EX_CLIENTEDGE},
@@ -72,7 +71,7 @@ constexpr ControlDefinition kControls[] = {
     {IDC_V2_COPYRIGHT, L"Edit", L"", kEditStyle, WS_EX_CLIENTEDGE},
     {IDC_V2_URL, L"Edit", L"", kEditStyle, WS_EX_CLIENTEDGE},
     {IDC_V2_ENCODED_BY, L"Edit", L"", kEditStyle, WS_EX_CLIENTEDGE},
-    {IDC_UPDATE_TAG, L"Button", L"Update Tag", kPushStyle, 0},
+    {IDC_UPDATE_TAG, L"Button", L"&Update Tag", kPushStyle, 0},
     {IDC_COVER_BOX, L"CoverBox", L"", kCoverBoxStyle, WS_EX_CLIENTEDGE},
     {IDC_COVER_DETAILS, L"Static", L"", kLabelStyle, WS_EX_TRANSPARENT},
     {IDC_COVER_ADD, L"Button", kAddCoverText, kPushStyle, 0},
@@ -101,13 +100,8 @@ void CreatePanelControls(HWND panel) {
     }
 }
 
-HFONT CreatePanelFont(HWND panel) {
-    int pixelsPerInch = 96;
-    {
-        ClientDC dc(panel);
-        if (dc.get()) pixelsPerInch = GetDeviceCaps(dc.get(), LOGPIXELSY);
-    }
-    return CreateFontW(-MulDiv(9, pixelsPerInch, 72), 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
+HFONT CreatePanelFont(int dpi) {
+    return CreateFontW(-MulDiv(9, dpi, 72), 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE,
                        DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS, CLIP_DEFAULT_PRECIS, PROOF_QUALITY,
                        FF_ROMAN, L"MS Sans Serif");
 }

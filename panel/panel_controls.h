@@ -7,5 +7,5 @@
 // layout places them), and fills both genre lists.
 void CreatePanelControls(HWND panel);
 
-// The 9-point panel font, created for the panel's screen resolution.
-HFONT CreatePanelFont(HWND panel);
+// The 9-point panel font for a display of `dpi` dots per inch.
+HFONT CreatePanelFont(int dpi);

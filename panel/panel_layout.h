@@ -15,5 +15,6 @@ struct ControlPlace {
 // `height`. The left half is W / 2 wide; the arithmetic is signed and
 // truncating, so narrow panels give negative positions. The cover takes
 // the room below the ID3v2 fields; a panel too low for it gives the
-// picture box no size.
-std::vector<ControlPlace> PanelLayout(int width, int height);
+// picture box no size. The panel's own distances are given at 96 DPI and
+// scaled to `dpi`.
+std::vector<ControlPlace> PanelLayout(int width, int height, int dpi = 96);

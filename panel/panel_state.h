@@ -25,7 +25,8 @@ struct PanelState {
     // Previous procedures of the subclassed controls, by place in kTabOrder.
     WNDPROC oldProcs[kKeyboardControlCount] = {};
     int lastFocusedControl = IDC_V1_TAG;
-    FontHandle font;
+    FontHandle font;  // for the panel's resolution
+    int dpi = 96;     // of the display the panel is on
     // UTF-8 path of the mp3 file the panel shows when it shows one; empty
     // when it shows none or several.
     std::string currentFile;

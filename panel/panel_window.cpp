@@ -18,26 +18,42 @@
 #include "panel/panel_session_view.h"
 #include "panel/panel_state.h"
 #include "shell/app_messages.h"
+#include "shell/dpi.h"
+#include "shell/shell_state.h"
 #include "shell/window_class.h"
 
 namespace {
+
+// Gives every control the panel font for the panel's resolution.
+void SetControlFonts(HWND panel) {
+    PanelState& state = ThePanel();
+    FontHandle font(CreatePanelFont(state.dpi));
+    for (int id = kFirstPanelControl; id <= kLastPanelControl; ++id) {
+        SendMessageW(GetDlgItem(panel, id), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+    }
+    // The controls have the new font now: the old one can go.
+    state.font = std::move(font);
+}
+
+// The panel's resolution: the main window's, which hears when it changes.
+int PanelDpi(HWND panel) {
+    const ShellState& shell = Shell();
+    return shell.mainWindow && GetParent(panel) == shell.mainWindow ? shell.dpi : WindowDpi(panel);
+}
 
 void OnCreate(HWND panel) {
     PanelState& state = ThePanel();
     state = PanelState{};
     state.panel = panel;
+    state.dpi = PanelDpi(panel);
     CreatePanelControls(panel);
-    state.font.reset(CreatePanelFont(panel));
-    for (int id = kFirstPanelControl; id <= kLastPanelControl; ++id) {
-        SendMessageW(GetDlgItem(panel, id), WM_SETFONT, reinterpret_cast<WPARAM>(state.font.get()),
-                     TRUE);
-    }
+    SetControlFonts(panel);
     SubclassPanelControls(panel);
     ShowNothingSelected(panel);
 }
 
 void OnSize(HWND panel, int width, int height) {
-    for (const ControlPlace& place : PanelLayout(width, height)) {
+    for (const ControlPlace& place : PanelLayout(width, height, ThePanel().dpi)) {
         MoveWindow(GetDlgItem(panel, place.id), place.x, place.y, place.width, place.height, TRUE);
     }
 }
@@ -124,6 +140,16 @@ void OnDestroyed(HWND panel) {
 }
 
 }  // namespace
+
+void SetPanelDpi(HWND panel, int dpi) {
+    PanelState& state = ThePanel();
+    if (!panel || state.panel != panel || dpi <= 0 || dpi == state.dpi) return;
+    state.dpi = dpi;
+    SetControlFonts(panel);
+    RECT client = {};
+    GetClientRect(panel, &client);
+    OnSize(panel, client.right, client.bottom);
+}
 
 bool RegisterPanelClass(HINSTANCE instance) {
     return RegisterWindowClass(instance, {L"Panel", PanelProc, IDC_ARROW, COLOR_BTNFACE}) &&

@@ -30,6 +30,11 @@ enum AppMessage : UINT {
     // Posted to the main window by the folder tree's worker threads when
     // subfolders of an expanded folder wait to be inserted. No parameters.
     PM_FOLDERTREEWORK = WM_USER + 6,
+    // Sent to the main window by the shell for a change to the folder the
+    // list shows (SHChangeNotifyRegister): wParam and lParam name the change.
+    PM_FOLDERSHELLCHANGE = WM_USER + 7,
+    // The same for a change to the folders anywhere under the desktop.
+    PM_TREESHELLCHANGE = WM_USER + 8,
 };
 
 // The files of PM_SHOWFILES: absolute item-ID lists, in the list's order.
@@ -54,4 +59,6 @@ enum MenuCommand : int {
     IDM_ABOUT = 2003,
     // Ctrl+S anywhere in the main window: "Update Tag".
     IDM_UPDATE_TAG = 2004,
+    // F5: the shown folder listed afresh.
+    IDM_REFRESH = 2005,
 };

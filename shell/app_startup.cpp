@@ -8,7 +8,10 @@
 #include "browse/shell_memory.h"
 #include "panel/panel.h"
 #include "shell/app_messages.h"
+#include "shell/layout_memory.h"
 #include "shell/main_window.h"
+#include "shell/open_paths.h"
+#include "shell/registry_settings.h"
 #include "shell/shell_state.h"
 #include "shell/splitters.h"
 
@@ -30,6 +33,7 @@ class AppKeys {
     AppKeys() {
         ACCEL keys[] = {
             {FCONTROL | FVIRTKEY, 'S', IDM_UPDATE_TAG},
+            {FVIRTKEY, VK_F5, IDM_REFRESH},
         };
         table_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
     }
@@ -66,6 +70,33 @@ int RunMessageLoop() {
     return static_cast<int>(message.wParam);
 }
 
+HWND StartMainWindow(HINSTANCE instance, const std::wstring& settingsKey,
+                     const std::vector<std::wstring>& paths) {
+    MainWindowStart start;
+    start.settingsKey = settingsKey;
+    if (!settingsKey.empty()) start.layout = ReadKeptLayout(settingsKey);
+    const SavedLayout& layout = start.layout;
+    const HWND main =
+        CreateMainWindow(instance, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, &start);
+    if (!main) return nullptr;
+    const int show = layout.maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    if (layout.window) {
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof(placement);
+        placement.showCmd = static_cast<UINT>(show);
+        const WindowBox& box = *layout.window;
+        placement.rcNormalPosition = RECT{box.left, box.top, box.right, box.bottom};
+        SetWindowPlacement(main, &placement);
+    } else {
+        ShowWindow(main, show);
+    }
+    UpdateWindow(main);
+    // The splitters go where they were once the window has its size.
+    ApplyPaneSizes(main, layout);
+    if (!OpenPaths(main, paths) && layout.folder) OpenKeptFolder(main, *layout.folder);
+    return main;
+}
+
 int RunQuendra(HINSTANCE instance) {
     Shell().instance = instance;
     INITCOMMONCONTROLSEX controls = {};
@@ -78,9 +109,10 @@ int RunQuendra(HINSTANCE instance) {
         MessageBoxW(nullptr, failure, L"Quendra", MB_ICONERROR);
         return 0;
     }
-    const HWND main =
-        CreateMainWindow(instance, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
-    ShowWindow(main, SW_SHOWMAXIMIZED);
-    UpdateWindow(main);
-    return RunMessageLoop();
+    const HWND main = StartMainWindow(instance, kSettingsKey, CommandLinePaths(GetCommandLineW()));
+    const int exitCode = RunMessageLoop();
+    // "Exit" ends the loop with the window still there: destroying it now
+    // keeps its layout as closing it would.
+    if (main && IsWindow(main)) DestroyWindow(main);
+    return exitCode;
 }

@@ -1,5 +1,7 @@
 #include "shell/frame_geometry.h"
 
+#include "shell/dpi.h"
+
 namespace {
 
 // Distances of the buttons' edges from the window's right edge.
@@ -12,8 +14,14 @@ constexpr int kButtonsEndFromRight = 10;
 constexpr int kHitTop = 1;
 constexpr int kHitBottom = 19;
 
-ButtonRects ButtonBetween(int left, int right, int stripHeight) {
-    return {RECT{left, 0, right, stripHeight}, RECT{left, kHitTop, right, kHitBottom}};
+ButtonRects ButtonBetween(int left, int right, const FrameMetrics& metrics) {
+    return {RECT{left, 0, right, metrics.StripHeight()},
+            RECT{left, ScaleToDpi(kHitTop, metrics.dpi), right, ScaleToDpi(kHitBottom, metrics.dpi)}};
+}
+
+// A distance from the window's right edge, at the metrics' resolution.
+int FromRight(int windowWidth, int distance, const FrameMetrics& metrics) {
+    return windowWidth - ScaleToDpi(distance, metrics.dpi);
 }
 
 bool Contains(const RECT& rect, POINT point) { return PtInRect(&rect, point) != FALSE; }
@@ -29,27 +37,39 @@ constexpr const wchar_t* kPictureNames[4][4] = {
 
 }  // namespace
 
-FrameMetrics ReadFrameMetrics() {
-    return {GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME),
-            GetSystemMetrics(SM_CYCAPTION)};
+FrameMetrics ReadFrameMetrics(int dpi) {
+    return {SystemMetricForDpi(SM_CXFRAME, dpi), SystemMetricForDpi(SM_CYFRAME, dpi),
+            SystemMetricForDpi(SM_CYCAPTION, dpi), dpi};
 }
 
-CaptionButtonRects LayoutCaptionButtons(int windowWidth, const FrameMetrics& metrics) {
-    const int strip = metrics.StripHeight();
-    return {ButtonBetween(windowWidth - kMinimiseFromRight, windowWidth - kMaximiseFromRight, strip),
-            ButtonBetween(windowWidth - kMaximiseFromRight, windowWidth - kCloseFromRight, strip),
-            ButtonBetween(windowWidth - kCloseFromRight, windowWidth - kButtonsEndFromRight, strip)};
+CaptionButtonRects LayoutCaptionButtons(int windowWidth, const FrameMetrics& m) {
+    const int minimise = FromRight(windowWidth, kMinimiseFromRight, m);
+    const int maximise = FromRight(windowWidth, kMaximiseFromRight, m);
+    const int close = FromRight(windowWidth, kCloseFromRight, m);
+    const int end = FromRight(windowWidth, kButtonsEndFromRight, m);
+    return {ButtonBetween(minimise, maximise, m), ButtonBetween(maximise, close, m),
+            ButtonBetween(close, end, m)};
 }
 
 FrameAreas LayoutFrameAreas(int windowWidth, int windowHeight, const FrameMetrics& m) {
     const int strip = m.StripHeight();
     FrameAreas areas;
-    areas.barLeft = {0, 0, windowWidth - kMinimiseFromRight, strip};
-    areas.barRight = {windowWidth - kButtonsEndFromRight, 0, windowWidth, strip};
+    areas.barLeft = {0, 0, FromRight(windowWidth, kMinimiseFromRight, m), strip};
+    areas.barRight = {FromRight(windowWidth, kButtonsEndFromRight, m), 0, windowWidth, strip};
     areas.leftFrame = {0, strip, m.frameWidth, windowHeight};
     areas.rightFrame = {windowWidth - m.frameWidth, strip, windowWidth, windowHeight};
     areas.bottomFrame = {m.frameWidth, windowHeight - m.frameHeight, windowWidth, windowHeight};
     return areas;
+}
+
+TitleArea LayoutTitleArea(const FrameMetrics& m, int iconSize, int textHeight) {
+    TitleArea area;
+    area.icon = POINT{ScaleToDpi(6, m.dpi), ScaleToDpi(6, m.dpi)};
+    area.iconSize = iconSize;
+    area.titleLeft = ScaleToDpi(24, m.dpi);
+    area.titleTop = m.frameHeight + (m.captionHeight - textHeight) / 2;
+    if (area.titleTop < 0) area.titleTop = 0;
+    return area;
 }
 
 LRESULT FrameHitTest(const CaptionButtonRects& rects, POINT point, LRESULT systemAnswer) {

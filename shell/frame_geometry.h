@@ -10,17 +10,23 @@
 #include <array>
 #include <optional>
 
-// The system metrics the frame is laid out with.
+#include "model/dpi_scale.h"
+
+// The system metrics the frame is laid out with, and the resolution that
+// the program's own distances (the buttons' places, the icon, the title)
+// are scaled to.
 struct FrameMetrics {
     int frameWidth = 0;     // SM_CXFRAME
     int frameHeight = 0;    // SM_CYFRAME
     int captionHeight = 0;  // SM_CYCAPTION
+    int dpi = kBaseDpi;
 
     // The caption strip: top frame and caption together.
     int StripHeight() const { return frameHeight + captionHeight; }
 };
 
-FrameMetrics ReadFrameMetrics();
+// The metrics as the window system gives them at `dpi`.
+FrameMetrics ReadFrameMetrics(int dpi = kBaseDpi);
 
 enum class CaptionButton { Minimise, MaximiseOrRestore, Close };
 
@@ -78,6 +84,20 @@ std::array<ButtonLook, 3> LooksWithOne(CaptionButton active, ButtonLook look);
 
 // The system command a release on the button sends.
 UINT SystemCommandFor(CaptionButton button, bool maximised);
+
+// Where the icon and the title are drawn: the icon's top-left corner and
+// size, and the title's left edge.
+struct TitleArea {
+    POINT icon = {};
+    int iconSize = 0;
+    int titleLeft = 0;
+    int titleTop = 0;
+};
+
+// `iconSize` is the small icon's size at the metrics' resolution and
+// `textHeight` the height of the title's font; the title is centred on
+// the caption row.
+TitleArea LayoutTitleArea(const FrameMetrics& metrics, int iconSize, int textHeight);
 
 // At most this many characters of the window text are drawn as the title.
 inline constexpr int kMaxTitleLength = 35;

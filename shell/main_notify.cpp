@@ -1,10 +1,7 @@
 #include "shell/main_notify.h"
 
-#include <windowsx.h>
-
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
-#include "browse/shell_context_menu.h"
 #include "browse/shell_memory.h"
 #include "panel/panel.h"
 #include "shell/app_messages.h"
@@ -60,27 +57,6 @@ LRESULT OnTreeSelectionChanging(const ShellState& shell) {
     return PanelMayLeave(shell.panel, LeaveReason::kOtherFolder) ? FALSE : TRUE;
 }
 
-void TreeContextMenu(HWND main, HWND tree, POINT point) {
-    TVHITTESTINFO hit = {};
-    hit.pt = point;
-    MapWindowPoints(main, tree, &hit.pt, 1);
-    const auto item = reinterpret_cast<HTREEITEM>(
-        SendMessageW(tree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-    if (!item) return;
-    ShellContextMenu(point.x, point.y, TreeItemFolder(tree, item), main);
-}
-
-void OnRightClick(HWND main, const ShellState& shell, const NMHDR& header) {
-    const DWORD position = GetMessagePos();
-    POINT point = {GET_X_LPARAM(position), GET_Y_LPARAM(position)};
-    ScreenToClient(main, &point);
-    if (header.idFrom == kTreePane) {
-        TreeContextMenu(main, shell.tree, point);
-    } else if (header.idFrom == kListPane && shell.files) {
-        shell.files->ListContextMenu(main, point.x, point.y);
-    }
-}
-
 }  // namespace
 
 void PostShowFile(HWND panel, ItemIdListPtr item) {
@@ -114,6 +90,8 @@ LRESULT HandleMainNotify(HWND main, NMHDR& header) {
         if (header.hwndFrom == shell.tree) return OnTreeSelectionChanging(shell);
         break;
     case TVN_SELCHANGEDW:
+        // A folder the user chooses ends any opening down to another one.
+        if (treeChange.action != TVC_UNKNOWN && shell.reveal) shell.reveal->Cancel();
         if (fromTree) shell.folders->OnSelectionChanged(treeChange.itemNew.hItem);
         if (shell.files) OnTreeSelectionChanged(*shell.files, treeChange);
         break;
@@ -134,9 +112,6 @@ LRESULT HandleMainNotify(HWND main, NMHDR& header) {
     case LVN_ODFINDITEMW:
         if (fromList) return shell.files->OnFindItem(reinterpret_cast<const NMLVFINDITEMW&>(header));
         return -1;
-    case NM_RCLICK:
-        OnRightClick(main, shell, header);
-        break;
     default:
         break;
     }

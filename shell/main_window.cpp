@@ -2,17 +2,28 @@
 
 #include <commctrl.h>
 
+#include <shellapi.h>
+
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
+#include "browse/shell_context_menu.h"
 #include "panel/panel.h"
 #include "panel/panel_ids.h"
 #include "quendra_version.h"
 #include "shell/app_messages.h"
+#include "shell/dpi.h"
+#include "shell/layout_memory.h"
 #include "shell/list_selection.h"
+#include "shell/live_folders.h"
+#include "shell/main_dpi.h"
 #include "shell/main_layout.h"
 #include "shell/main_notify.h"
+#include "shell/open_paths.h"
+#include "shell/pane_menus.h"
 #include "shell/pane_proc.h"
 #include "shell/shell_state.h"
 #include "shell/window_class.h"
@@ -73,9 +84,12 @@ void SubclassPanes(HWND main) {
 void OnCreate(HWND main, const CREATESTRUCTW& create) {
     ShellState& shell = Shell();
     const HINSTANCE instance = create.hInstance;
+    const auto* start = static_cast<const MainWindowStart*>(create.lpCreateParams);
     shell.mainWindow = main;
     shell.firstLayout = true;
     shell.lastFocusedPane = kTreePane;
+    shell.dpi = WindowDpi(main);
+    if (start) shell.settingsKey = start->settingsKey;
 
     shell.tree = CreatePane(main, instance, WC_TREEVIEWW, L"tree view", kTreeStyle, kTreePane);
     SetupTreeImages(shell.tree);
@@ -85,7 +99,7 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
     shell.list = CreatePane(main, instance, WC_LISTVIEWW, L"List View", kListStyle, kListPane);
     SendMessageW(shell.list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, kListExtendedStyle);
     SetupListImages(shell.list);
-    SetupListColumns(shell.list, instance);
+    SetupListColumns(shell.list, instance, shell.dpi);
 
     shell.vertSplitter =
         CreatePane(main, instance, L"Splitter", L"MySplitter", kSplitterStyle, kVertSplitterPane);
@@ -95,7 +109,22 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
                                     kSplitterStyle, kHorzSplitterPane);
     shell.panel = CreatePane(main, instance, L"Panel", L"ID3Panel", kPanelStyle, kPanelPane);
     shell.files = std::make_unique<FileList>(shell.list, shell.statusBar, main, PM_FILELISTWORK);
+    // The list and the tree follow what changes on the disk.
+    shell.files->WatchChanges(PM_FOLDERSHELLCHANGE);
+    shell.treeWatch =
+        std::make_unique<ShellChangeWatch>(main, PM_TREESHELLCHANGE, nullptr, true, kTreeEvents);
+    // The tree finds subfolders on a worker: an opening waits for them.
+    shell.reveal = std::make_unique<TreeReveal>(
+        shell.tree, [] { return Shell().folders && Shell().folders->busy(); });
     SubclassPanes(main);
+    SetPaneFonts(shell);
+    if (start) {
+        ApplyListColumns(shell.list, start->layout, shell.dpi);
+        shell.files->SetSortOrder(start->layout.sort);
+    }
+    // Folders and files dropped on the window are opened as from the
+    // command line.
+    DragAcceptFiles(main, TRUE);
 }
 
 // The handles die with the window; the instance stays for a next one.
@@ -149,7 +178,7 @@ void OnSize(HWND main, int width, int height) {
     SendMessageW(shell.statusBar, WM_SIZE, 0, 0);
     const int statusHeight = ClientHeight(shell.statusBar);
     if (shell.firstLayout) {
-        ApplyFirstLayout(FirstLayout(width, height, statusHeight));
+        ApplyFirstLayout(FirstLayout(width, height, statusHeight, shell.dpi));
         shell.firstLayout = false;
         return;
     }
@@ -160,7 +189,7 @@ void OnSize(HWND main, int width, int height) {
     RECT list = {};
     GetWindowRect(shell.list, &list);
     ApplyLaterLayout(LaterLayout(client.right, client.bottom, tree.right - tree.left,
-                                 list.bottom - list.top, statusHeight));
+                                 list.bottom - list.top, statusHeight, shell.dpi));
 }
 
 // Ctrl+S: "Update Tag", when the panel has it to offer.
@@ -190,9 +219,32 @@ void OnCommand(HWND main, int command) {
     case IDM_ABOUT:
         MessageBoxW(main, kAboutText, kAboutCaption, MB_OK);
         break;
+    case IDM_REFRESH:
+        RefreshShownFolder();
+        break;
     default:
         break;
     }
+}
+
+void OnDestroy(HWND main) {
+    Shell().destroying = true;
+    // The panes still exist while their parent is being destroyed.
+    if (!Shell().settingsKey.empty()) KeepLayout(main, Shell().settingsKey);
+    PostQuitMessage(0);
+}
+
+void OnDropFiles(HWND main, HDROP drop) {
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT index = 0; index < count; ++index) {
+        const UINT length = DragQueryFileW(drop, index, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(DragQueryFileW(drop, index, path.data(), length + 1));
+        if (!path.empty()) paths.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    OpenPaths(main, paths);
 }
 
 void OnSetFocus(HWND main) {
@@ -207,12 +259,16 @@ bool RegisterMainWindowClass(HINSTANCE instance) {
                                           LoadIconW(instance, L"ID3ICON"), L"ID3MENU"});
 }
 
-HWND CreateMainWindow(HINSTANCE instance, int x, int y, int width, int height) {
+HWND CreateMainWindow(HINSTANCE instance, int x, int y, int width, int height,
+                      const MainWindowStart* start) {
     return CreateWindowExW(0, kMainClassName, kMainTitle, WS_OVERLAPPEDWINDOW, x, y, width, height,
-                           nullptr, nullptr, instance, nullptr);
+                           nullptr, nullptr, instance, const_cast<MainWindowStart*>(start));
 }
 
 LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A shell context menu being shown fills and draws some of its items
+    // itself, through the messages its owner receives.
+    if (LRESULT answer = 0; ForwardShellMenuMessage(message, wParam, lParam, &answer)) return answer;
     switch (message) {
     case WM_SETTEXT:
     case WM_NCHITTEST:
@@ -235,8 +291,17 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         if (!MayClose(LeaveReason::kClose)) return 0;
         break;
     case WM_DESTROY:
-        Shell().destroying = true;
-        PostQuitMessage(0);
+        OnDestroy(window);
+        return 0;
+    case WM_ENDSESSION:
+        // The session ends without destroying the window: keep the layout now.
+        if (wParam && !Shell().settingsKey.empty()) KeepLayout(window, Shell().settingsKey);
+        return 0;
+    case WM_DROPFILES:
+        OnDropFiles(window, reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_DPICHANGED:
+        OnDpiChanged(window, LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_NCDESTROY:
         ForgetPanes();
@@ -249,14 +314,32 @@ LRESULT CALLBACK MainWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_NOTIFY:
         return HandleMainNotify(window, *reinterpret_cast<NMHDR*>(lParam));
+    case WM_CONTEXTMENU:
+        // The tree and the list pass on the right click and the keyboard's
+        // Shift+F10 and context-menu key.
+        if (OnPaneContextMenu(window, reinterpret_cast<HWND>(wParam), lParam)) return 0;
+        break;
     case PM_FILELISTWORK:
-        if (Shell().files) Shell().files->OnWorkDone();
+        if (Shell().files) {
+            Shell().files->OnWorkDone();
+            PassOnFolderChanges(Shell().files->TakeOutcome());
+        }
+        return 0;
+    case PM_FOLDERSHELLCHANGE:
+        if (Shell().files) {
+            Shell().files->OnShellChange(wParam, lParam);
+            PassOnFolderChanges(Shell().files->TakeOutcome());
+        }
+        return 0;
+    case PM_TREESHELLCHANGE:
+        OnTreeShellChange(wParam, lParam);
         return 0;
     case PM_LISTSELECTION:
         ReportListSelection();
         return 0;
     case PM_FOLDERTREEWORK:
         if (Shell().folders) Shell().folders->OnWorkDone();
+        if (Shell().reveal && Shell().reveal->active()) Shell().reveal->Advance();
         return 0;
     default:
         break;

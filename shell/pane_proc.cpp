@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "panel/panel_keyboard.h"
 #include "shell/app_messages.h"
 #include "shell/shell_state.h"
 
@@ -39,11 +40,29 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_SYSKEYDOWN:
+        // Shift+F10 opens the context menu of the selected item. Not every
+        // control passes the key to the system's handling, which would
+        // turn it into WM_CONTEXTMENU: the pane does it itself.
+        if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0 && id != kPanelPane) {
+            SendMessageW(pane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane), -1);
+            return 0;
+        }
+        break;
+    case WM_SYSCHAR:
+        // Alt and a letter: an access key of the panel first, the menu
+        // bar's otherwise.
+        if (wParam > L' ' && HandlePanelMnemonic(shell.panel, static_cast<wchar_t>(wParam))) {
+            return 0;
+        }
+        break;
     case WM_CHAR:
         // The character Ctrl+A makes is not a name to look for.
         if (id == kListPane && wParam == 1) return 0;
         if (wParam == VK_TAB) {
-            SetFocus(GetDlgItem(GetParent(pane), (id + 1) % kFocusCycleLength));
+            // Tab goes on to the next pane, Shift+Tab back to the one before.
+            const int step = GetKeyState(VK_SHIFT) < 0 ? kFocusCycleLength - 1 : 1;
+            SetFocus(GetDlgItem(GetParent(pane), (id + step) % kFocusCycleLength));
             return 0;
         }
         break;

@@ -4,10 +4,20 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
+#include <type_traits>
 
 #include "browse/file_list.h"
 #include "browse/folder_tree.h"
+#include "browse/shell_change_watch.h"
+#include "browse/tree_reveal.h"
+#include "model/dpi_scale.h"
 #include "shell/list_selection.h"
+
+struct ShellFontDeleter {
+    void operator()(HFONT font) const { DeleteObject(font); }
+};
+using ShellFont = std::unique_ptr<std::remove_pointer_t<HFONT>, ShellFontDeleter>;
 
 struct ShellState {
     HINSTANCE instance = nullptr;
@@ -25,6 +35,11 @@ struct ShellState {
     bool firstLayout = true;
     HandedSelection handed;   // what the panel was handed of the list's selection
     bool destroying = false;  // the window is going: nothing more is asked
+    int dpi = kBaseDpi;         // of the display the main window is on
+    ShellFont paneFont;         // of the tree, the list and the status bar, for that resolution
+    std::wstring settingsKey;   // under HKEY_CURRENT_USER; empty: the layout is not kept
+    std::unique_ptr<TreeReveal> reveal;  // opens the tree down to a folder
+    std::unique_ptr<ShellChangeWatch> treeWatch;  // folders created, removed, renamed
 };
 
 ShellState& Shell();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "shell/splitters.h"
 
 namespace {
 
@@ -13,23 +12,27 @@ int Room(int size) { return std::max(size, 0); }
 
 std::optional<PaneLayout> LayoutForVerticalDrag(const SplitterGeometry& g, int pointerX) {
     const int treeWidth = g.treeWidth + pointerX;
-    const int rightWidth = g.parentRight - treeWidth - kSplitterThickness;
-    if (treeWidth < kMinPaneSize || rightWidth < kMinPaneSize) return std::nullopt;
-    return LaterLayout(g.parentRight, g.parentBottom, treeWidth, g.listHeight, g.statusHeight);
+    const int rightWidth = g.parentRight - treeWidth - SplitterThickness(g.dpi);
+    const int least = MinPaneSize(g.dpi);
+    if (treeWidth < least || rightWidth < least) return std::nullopt;
+    return LaterLayout(g.parentRight, g.parentBottom, treeWidth, g.listHeight, g.statusHeight,
+                       g.dpi);
 }
 
 std::optional<int> TrackLineForPointer(const SplitterGeometry& g, int pointerY) {
     const int lineY = g.listHeight + pointerY;
-    if (lineY < kMinPaneSize || lineY > g.parentBottom - kMinPaneSize) return std::nullopt;
+    const int least = MinPaneSize(g.dpi);
+    if (lineY < least || lineY > g.parentBottom - least) return std::nullopt;
     return lineY;
 }
 
 HorizontalDropLayout LayoutForHorizontalDrop(const SplitterGeometry& g, int lineY) {
     const int rightX = g.parentRight - g.listWidth;
+    const int thickness = SplitterThickness(g.dpi);
     HorizontalDropLayout layout;
     layout.list = {rightX, 0, Room(g.listWidth), Room(lineY)};
-    layout.horzSplitter = {rightX, lineY, Room(g.listWidth), kSplitterThickness};
-    layout.panel = {rightX, lineY + kSplitterThickness, Room(g.listWidth),
-                    Room(g.parentBottom - g.statusHeight - lineY - kSplitterThickness)};
+    layout.horzSplitter = {rightX, lineY, Room(g.listWidth), thickness};
+    layout.panel = {rightX, lineY + thickness, Room(g.listWidth),
+                    Room(g.parentBottom - g.statusHeight - lineY - thickness)};
     return layout;
 }

@@ -15,6 +15,7 @@ struct SplitterGeometry {
     int listWidth = 0;     // Wl
     int listHeight = 0;    // L
     int statusHeight = 0;  // S
+    int dpi = kBaseDpi;    // the window's resolution: the thickness and limits scale with it
 };
 
 // The five panes with the vertical splitter's left edge moved by

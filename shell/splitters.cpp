@@ -48,6 +48,7 @@ SplitterGeometry ReadGeometry(HWND splitter) {
     geometry.listWidth = WindowWidth(shell.list);
     geometry.listHeight = WindowHeight(shell.list);
     geometry.statusHeight = status.bottom;
+    geometry.dpi = shell.dpi;
     return geometry;
 }
 
@@ -93,7 +94,7 @@ void InvertTrackLine(HWND splitter, int y) {
     const HWND parent = GetParent(splitter);
     const SplitterGeometry geometry = ReadGeometry(splitter);
     ClientDC dc(parent);
-    GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(0, 0, 0)));
+    GdiObject<HPEN> pen(CreatePen(PS_SOLID, ScaleToDpi(2, geometry.dpi), RGB(0, 0, 0)));
     Selection selected(dc.get(), pen.get());
     SetROP2(dc.get(), R2_NOTXORPEN);
     MoveToEx(dc.get(), geometry.parentRight - geometry.listWidth, y, nullptr);

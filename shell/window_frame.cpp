@@ -2,7 +2,9 @@
 
 #include "shell/frame_geometry.h"
 #include "shell/frame_painter.h"
+#include "shell/dpi.h"
 #include "shell/gdi_guards.h"
+#include "shell/shell_state.h"
 
 namespace {
 
@@ -19,6 +21,12 @@ FrameState& Frame() {
 }
 
 void UpdateForegroundFlag(HWND window) { Frame().isForeground = GetForegroundWindow() == window; }
+
+// The resolution the frame is drawn at: the main window's as it last
+// heard of it, any other window's as the system tells.
+int FrameDpi(HWND window) {
+    return window == Shell().mainWindow ? Shell().dpi : WindowDpi(window);
+}
 
 FrameLookState CurrentLookState(HWND window) {
     return {Frame().isForeground, IsZoomed(window) != FALSE};
@@ -60,19 +68,30 @@ void ShowButtons(HWND window, const std::array<ButtonLook, 3>& looks) {
 constexpr std::array<ButtonLook, 3> kAllResting = {ButtonLook::Resting, ButtonLook::Resting,
                                                    ButtonLook::Resting};
 
-void DrawIcon(HWND window, HDC dc) {
+void DrawIcon(HWND window, HDC dc, const TitleArea& area) {
     const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
-    if (icon) DrawIconEx(dc, 6, 6, icon, 16, 16, 0, nullptr, DI_NORMAL);
+    if (icon) {
+        DrawIconEx(dc, area.icon.x, area.icon.y, icon, area.iconSize, area.iconSize, 0, nullptr,
+                   DI_NORMAL);
+    }
 }
 
-void DrawTitle(HWND window, HDC dc) {
+// The title in the system's caption font for the window's resolution.
+void DrawTitle(HWND window, HDC dc, const FrameMetrics& metrics) {
     wchar_t text[kMaxTitleLength + 1] = {};
     const int length = GetWindowTextW(window, text, kMaxTitleLength + 1);
+    GdiObject<HFONT> font(CreateCaptionFont(metrics.dpi));
+    Selection selected(dc, font.get());
+    TEXTMETRICW textMetrics = {};
+    GetTextMetricsW(dc, &textMetrics);
+    const TitleArea area = LayoutTitleArea(
+        metrics, SystemMetricForDpi(SM_CXSMICON, metrics.dpi), textMetrics.tmHeight);
+    DrawIcon(window, dc, area);
     if (length <= 0) return;
     const COLORREF colour = TitleColour(Frame().isForeground);
     const int previousMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF previousColour = SetTextColor(dc, colour);
-    TextOutW(dc, 24, 6, text, length);
+    TextOutW(dc, area.titleLeft, area.titleTop, text, length);
     SetTextColor(dc, previousColour);
     SetBkMode(dc, previousMode);
     if (Frame().listener) Frame().listener->TitleDrawn(std::wstring(text, length), colour);
@@ -82,7 +101,7 @@ LRESULT OnNcPaint(HWND window, WPARAM updateRegion, LPARAM lParam) {
     RECT windowRect = {};
     GetWindowRect(window, &windowRect);
     RECT strip = windowRect;
-    strip.bottom = strip.top + ReadFrameMetrics().StripHeight();
+    strip.bottom = strip.top + ReadFrameMetrics(FrameDpi(window)).StripHeight();
     GdiObject<HRGN> stripRegion(CreateRectRgnIndirect(&strip));
 
     // The system paints everything but the caption strip: the menu bar, the
@@ -155,7 +174,7 @@ void PaintFrame(HWND window) {
     GetWindowRect(window, &windowRect);
     const int width = windowRect.right - windowRect.left;
     const int height = windowRect.bottom - windowRect.top;
-    const FrameMetrics metrics = ReadFrameMetrics();
+    const FrameMetrics metrics = ReadFrameMetrics(FrameDpi(window));
     Frame().buttons = LayoutCaptionButtons(width, metrics);
     const FrameAreas areas = LayoutFrameAreas(width, height, metrics);
 
@@ -166,8 +185,7 @@ void PaintFrame(HWND window) {
     DrawPicture(window, dc.get(), L"BMP_FRAME", areas.rightFrame);
     DrawPicture(window, dc.get(), L"BMP_FRAME_BOTTOM", areas.bottomFrame);
     DrawButtons(window, dc.get(), kAllResting);
-    DrawIcon(window, dc.get());
-    DrawTitle(window, dc.get());
+    DrawTitle(window, dc.get(), metrics);
 }
 
 void SetFrameDrawListener(FrameDrawListener* listener) { Frame().listener = listener; }

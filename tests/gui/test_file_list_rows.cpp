@@ -189,7 +189,13 @@ TEST_F(FileListRows, TypingTheStartOfANameSelectsItsRow) {
 TEST_F(FileListRows, AFolderThatIsGoneShowsNoRows) {
     const MainWindow window(900, 600, gui_test::Focus::kNotTaken);
     const HTREEITEM mixed = ShowFolder(window, mixed_);
-    ShowFolder(window, mixed_ / L"sub");
+    // The list watches the folder it shows, which holds that folder open:
+    // where a folder held open stays until it is let go (Wine, older
+    // Windows), its parent could not be removed meanwhile.
+    const fs::path other = folder_.path() / L"other";
+    fs::create_directories(other);
+    gui_test::WriteBytes(other / L"one.mp3", 5);
+    ShowFolder(window, other);
     ASSERT_EQ(SendMessageW(window.list(), LVM_GETITEMCOUNT, 0, 0), 1);
     fs::remove_all(mixed_);
     ASSERT_TRUE(gui_test::SelectFolder(window.tree(), mixed));

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "shell/pane_proc.h"
 #include "gui_harness.h"
 #include "quendra_version.h"
+#include "panel/panel_ids.h"
 #include "shell/app_messages.h"
+#include "test_files.h"
+#include "test_panel_support.h"
 
 namespace {
 
@@ -233,9 +237,15 @@ TEST(MessageLoop, EndsWithCode0WhenTheWindowIsClosed) {
     }
 }
 
-// quendra.exe itself, run as a child process: its exit code.
+// quendra.exe itself, run as a child process: its exit code. The program
+// keeps its layout under HKEY_CURRENT_USER\Software\Quendra; the key is
+// removed before and after, so that each run starts as a first one and no
+// other test finds it.
 class ProgramProcess : public ::testing::Test {
 protected:
+    void SetUp() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quendra"); }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quendra"); }
+
     static fs::path ProgramPath() {
         std::wstring module(MAX_PATH, L'\0');
         for (;;) {
@@ -267,12 +277,14 @@ protected:
         return TRUE;
     }
 
-    // Starts the program, sends its window `message` once it is up, and
-    // returns the exit code (or a failure note).
-    static void RunAndEndWith(UINT message, WPARAM wParam) {
+    // Starts the program with `arguments`, lets `whileUp` look at its
+    // window, sends the window `message`, and expects the exit code 0.
+    static void RunAndEndWith(UINT message, WPARAM wParam, const std::wstring& arguments = L"",
+                              const std::function<void(HWND, HANDLE)>& whileUp = nullptr) {
         const fs::path program = ProgramPath();
         if (!fs::exists(program)) GTEST_SKIP() << "no quendra.exe beside the tests";
         std::wstring commandLine = L"\"" + program.wstring() + L"\"";
+        if (!arguments.empty()) commandLine += L" " + arguments;
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION process = {};
@@ -287,6 +299,7 @@ protected:
             if (!find.window) WaitForSingleObject(process.hProcess, 100);
         }
         EXPECT_TRUE(find.window);
+        if (find.window && whileUp) whileUp(find.window, process.hProcess);
         if (find.window) PostMessageW(find.window, message, wParam, 0);
 
         const DWORD waited = WaitForSingleObject(process.hProcess, 60000);
@@ -299,12 +312,59 @@ protected:
     }
 };
 
+// Either way of ending keeps the layout for the next run.
+void ExpectLayoutKept() {
+    for (const wchar_t* name : {L"Window", L"Maximized", L"ColumnWidths", L"ColumnOrder"}) {
+        EXPECT_EQ(RegGetValueW(HKEY_CURRENT_USER, L"Software\\Quendra", name, RRF_RT_ANY, nullptr,
+                               nullptr, nullptr),
+                  ERROR_SUCCESS)
+            << name;
+    }
+}
+
 TEST_F(ProgramProcess, ExitsWithCode0AfterTheExitCommand) {
     RunAndEndWith(WM_COMMAND, IDM_EXIT);
+    ExpectLayoutKept();
 }
 
 TEST_F(ProgramProcess, ExitsWithCode0WhenItsWindowIsClosed) {
     RunAndEndWith(WM_CLOSE, 0);
+    ExpectLayoutKept();
+}
+
+// The text of a window of the program, asked across the processes.
+std::wstring TextOf(HWND window) {
+    wchar_t text[256] = {};
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text),
+                             SMTO_ABORTIFHUNG, 5000, &copied)) {
+        return L"<no answer>";
+    }
+    return text;
+}
+
+// As Explorer starts it for "Edit tags with": a file's path, with spaces,
+// in quotes. Its folder is listed and its tags are in the panel.
+TEST_F(ProgramProcess, ShowsTheTagsOfAFileGivenOnTheCommandLine) {
+    const testing_files::TempDir folder;
+    panel_testing::V1Fields fields;
+    fields.title = "Given on the command line";
+    folder.Write("my song.mp3", panel_testing::AudioBytes() + panel_testing::Id3v1Block(fields));
+    folder.Write("other.mp3", panel_testing::AudioBytes());
+    const std::wstring path = (folder.path() / L"my song.mp3").wstring();
+    RunAndEndWith(WM_CLOSE, 0, L"\"" + path + L"\"", [](HWND main, HANDLE program) {
+        const HWND list = GetDlgItem(main, kListPane);
+        const HWND title = GetDlgItem(GetDlgItem(main, kPanelPane), IDC_V1_TITLE);
+        bool shown = false;
+        for (int attempt = 0; attempt < 300 && !shown; ++attempt) {
+            shown = SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) == 2 &&
+                    TextOf(title) == L"Given on the command line";
+            // Another process: wait on it, which ends early if it ends.
+            if (!shown) WaitForSingleObject(program, 20);
+        }
+        EXPECT_EQ(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0), 2);
+        EXPECT_EQ(TextOf(title), L"Given on the command line");
+    });
 }
 
 }  // namespace

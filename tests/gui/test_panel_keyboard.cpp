@@ -70,6 +70,45 @@ TEST_F(PanelTest, TabVisitsTheEnabledControlsInTabOrder) {
     EXPECT_EQ(NextEnabledControl(host.panel(), IDC_UPDATE_TAG), IDC_V1_TAG);
 }
 
+// The identifiers Shift+Tab visits, from "ID3v1 Tag" back round to it.
+std::vector<int> BackTabCycle(const PanelHost& host) {
+    SetFocus(host.control(IDC_V1_TAG));
+    std::vector<int> visited;
+    const BYTE shift = 0x80;
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    const BYTE before = keys[VK_SHIFT];
+    keys[VK_SHIFT] = shift;
+    SetKeyboardState(keys);
+    for (int step = 0; step < 40; ++step) {
+        TypeChar(L'\t');
+        visited.push_back(FocusedId());
+        if (visited.back() == IDC_V1_TAG) break;
+    }
+    keys[VK_SHIFT] = before;
+    SetKeyboardState(keys);
+    return visited;
+}
+
+TEST_F(PanelTest, ShiftTabVisitsTheEnabledControlsBackwards) {
+    // Everything enabled: "Update Tag", the cover's commands that apply and
+    // its picture box, then the fields down to "ID3v1 Tag".
+    ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
+    std::vector<int> backwards = {IDC_UPDATE_TAG, IDC_COVER_PASTE, IDC_COVER_ADD, IDC_COVER_BOX};
+    for (int id = IDC_V2_ENCODED_BY; id >= IDC_V1_TRACK; --id) backwards.push_back(id);
+    backwards.push_back(IDC_V1_TAG);
+    EXPECT_EQ(BackTabCycle(host), backwards);
+
+    // Only an ID3v1 tag: the ID3v2 fields and "Copy from ID3v2" are skipped.
+    ShowQuietly(Write("v1.mp3", AudioBytes() + Id3v1Block(SampleV1())));
+    std::vector<int> v1Only = {IDC_UPDATE_TAG, IDC_V2_TAG};
+    for (int id = IDC_COPY_TO_V2; id >= IDC_V1_TRACK; --id) v1Only.push_back(id);
+    v1Only.push_back(IDC_V1_TAG);
+    EXPECT_EQ(BackTabCycle(host), v1Only);
+    EXPECT_EQ(PreviousEnabledControl(host.panel(), IDC_V1_TAG), IDC_UPDATE_TAG);
+    EXPECT_EQ(PreviousEnabledControl(host.panel(), IDC_V2_TAG), IDC_COPY_TO_V2);
+}
+
 TEST_F(PanelTest, TabInTheCommentMovesOnAndInsertsNothing) {
     ShowQuietly(Write("both.mp3", SampleV2Tag() + AudioBytes() + Id3v1Block(SampleV1())));
     SetFocus(host.control(IDC_V2_COMMENT));
@@ -139,9 +178,9 @@ TEST_F(PanelTest, RealKeystrokesMoveTheFocus) {
     };
     press({VK_TAB});
     EXPECT_TRUE(PumpUntil([] { return FocusedId() == IDC_V1_ARTIST; }));
-    // Shift+Tab moves forward as well.
+    // Shift+Tab goes back.
     press({VK_SHIFT, VK_TAB});
-    EXPECT_TRUE(PumpUntil([] { return FocusedId() == IDC_V1_ALBUM; }));
+    EXPECT_TRUE(PumpUntil([] { return FocusedId() == IDC_V1_TITLE; }));
     press({VK_ESCAPE});
     EXPECT_TRUE(PumpUntil([&] { return GetFocus() == host.tree(); }));
 }

@@ -1,5 +1,6 @@
 // Not checks: take the pictures of the panel that the README shows (one
-// file; three files; a file with its cover). Run on demand, one at a time, with QUENDRA_SCREENSHOT
+// file; three files; a file with its cover, also at 150 % display scaling
+// through run_at_dpi.sh). Run on demand, one at a time, with QUENDRA_SCREENSHOT
 // naming the BMP file to write:
 //   gui_tests.exe --gtest_also_run_disabled_tests --gtest_filter=*Screenshot.*OneName
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "browse_helpers.h"
+#include "model/dpi_scale.h"
 #include "panel/panel_state.h"
 #include "panel/wic_image.h"
 #include "shell/gdi_guards.h"
@@ -282,7 +284,12 @@ TEST(PanelScreenshot, DISABLED_FileWithItsCoverInTheMainWindow) {
     dir.Write("01 Low Tide.mp3", AudioBytes());
     dir.Write("front.png", cover);
 
-    const gui_test::MainWindow window(1010, 860, gui_test::Focus::kTaken);
+    // The window's size at the display's resolution.
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const gui_test::MainWindow window(ScaleToDpi(1010, dpi), ScaleToDpi(860, dpi),
+                                      gui_test::Focus::kTaken);
     const HTREEITEM folder = gui_test::InsertFolderAtTop(window.tree(), dir.path().wstring());
     ASSERT_NE(folder, nullptr);
     ASSERT_TRUE(gui_test::SelectFolder(window.tree(), folder));

@@ -339,3 +339,28 @@ TEST(MarkCopied, BothWaysTheLastCopyTakesTheFirstOnesResult) {
     EXPECT_EQ(after.values[I(V1, Field::Title)], std::string(30, 'x'));
     EXPECT_EQ(after.values[I(V2, Field::Title)], std::string(35, 'x'));
 }
+
+// Files of the session renamed or deleted while the panel shows them.
+TEST(EditSession, GoesOnWithARenamedFileAndWithoutADeletedOne) {
+    EditSession session(ThreeFiles());
+    FieldTexts typed = ShownTexts(session);
+    session.NoteShownTexts(typed);
+    typed[I(V2, Field::Artist)] = "Other band";
+    typed[I(V2, Field::Title)] = "";  // "different values" left as it is
+
+    session.RenameFile(1, "renamed.mp3");
+    session.DropFile(0);
+    ASSERT_EQ(session.size(), 2u);
+    EXPECT_EQ(session.files()[0].path, "renamed.mp3");
+    EXPECT_EQ(session.files()[1].path, "song2.mp3");
+    // What the fields showed, and the user's edit, hold for the files left.
+    EXPECT_FALSE(session.Shown(I(V2, Field::Title)).same);
+    const SessionEdits edits = session.EditsFrom(typed, BoxState::kMixed, BoxState::kChecked);
+    for (const FileTags& file : session.files()) {
+        const FileTags after = ApplyEdits(file, edits);
+        EXPECT_EQ(after.values[I(V2, Field::Artist)], "Other band") << file.path;
+        EXPECT_EQ(after.values[I(V2, Field::Title)], file.values[I(V2, Field::Title)]) << file.path;
+    }
+    session.DropFile(7);  // no such file: nothing happens
+    EXPECT_EQ(session.size(), 2u);
+}

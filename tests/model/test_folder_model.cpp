@@ -59,10 +59,23 @@ class FolderModelTest : public ::testing::Test {
 
     std::vector<std::wstring> Shown() const {
         std::vector<std::wstring> names;
-        for (std::size_t view = 0; view < model_.size(); ++view) {
+        for (std::size_t view = 0; view < model_.shownCount(); ++view) {
             names.push_back(model_.row(model_.RowAt(view)).name);
         }
         return names;
+    }
+
+    // The row that shows `name`, wherever it is.
+    std::size_t RowNamed(const std::wstring& name) const {
+        for (std::size_t row = 0; row < model_.size(); ++row) {
+            if (model_.row(row).name == name && !model_.removed(row)) return row;
+        }
+        return model_.size();
+    }
+
+    void Rename(const std::wstring& from, const std::wstring& to, FileFacts facts) {
+        types_[to] = types_[from];
+        ASSERT_TRUE(model_.Replace(RowNamed(from), FolderRow{to, facts}));
     }
 
     std::map<std::wstring, std::wstring> types_;
@@ -175,8 +188,55 @@ TEST_F(FolderModelTest, AnotherFolderKeepsTheOrderTheUserChose) {
     SortNow(SortOrder{SortColumn::kType, false});
     model_.Clear();
     EXPECT_EQ(model_.size(), 0u);
+    EXPECT_EQ(model_.shownCount(), 0u);
     Add({kFiles[1], kFiles[3], kFiles[2]});
     EXPECT_EQ(Shown(), (Names{L"c.mp3", L"d.lnk", L"a.txt"}));
+}
+
+// Files that change while the folder is shown: a removed row leaves the view
+// and no other row changes its index; a renamed or changed row takes its
+// place in the order shown.
+TEST_F(FolderModelTest, RemovedRowsLeaveTheViewAndTheOthersKeepTheirIndexes) {
+    Add(kFiles);
+    const std::size_t c = RowNamed(L"c.mp3");
+    ASSERT_TRUE(model_.Remove(RowNamed(L"a.txt")));
+    EXPECT_FALSE(model_.Remove(1));  // gone already
+    EXPECT_EQ(model_.size(), 5u);
+    EXPECT_EQ(model_.shownCount(), 4u);
+    EXPECT_EQ(Shown(), (Names{L"b.mp3", L"c.mp3", L"d.lnk", L"e"}));
+    EXPECT_EQ(RowNamed(L"c.mp3"), c);
+    EXPECT_FALSE(model_.ViewOf(1).has_value());
+    // Sorted, and with more rows arriving, the removed one stays out.
+    SortNow(SortOrder{SortColumn::kName, true});
+    Add({TestFile{L"f.mp3", L"MP3", File(1, 1)}});
+    EXPECT_EQ(Shown(), (Names{L"f.mp3", L"e", L"d.lnk", L"c.mp3", L"b.mp3"}));
+    EXPECT_EQ(model_.FindName(0, [](const std::wstring& name) { return name == L"a.txt"; }),
+              std::nullopt);
+}
+
+TEST_F(FolderModelTest, ARenamedRowTakesItsPlaceInTheOrderShown) {
+    Add(kFiles);
+    // In the shell's order a renamed file stays where it was.
+    Rename(L"a.txt", L"z.txt", File(10, 100));
+    EXPECT_EQ(Shown(), (Names{L"b.mp3", L"z.txt", L"c.mp3", L"d.lnk", L"e"}));
+    SortNow(SortOrder{SortColumn::kName, false});
+    Rename(L"z.txt", L"0.txt", File(10, 100));
+    EXPECT_EQ(Shown(), (Names{L"0.txt", L"b.mp3", L"c.mp3", L"d.lnk", L"e"}));
+    // A file that grew moves when sorted by size.
+    SortNow(SortOrder{SortColumn::kSize, false});
+    EXPECT_EQ(Shown(), (Names{L"d.lnk", L"e", L"0.txt", L"c.mp3", L"b.mp3"}));
+    Rename(L"c.mp3", L"c.mp3", File(5000, 200));
+    EXPECT_EQ(Shown(), (Names{L"d.lnk", L"e", L"0.txt", L"b.mp3", L"c.mp3"}));
+}
+
+TEST_F(FolderModelTest, ChangesWhileASortRunsAreInItsResult) {
+    Add(kFiles);
+    const auto job = model_.RequestSort(SortOrder{SortColumn::kName, false});
+    // The job has the old names; the rows change before it is applied.
+    Rename(L"a.txt", L"x.txt", File(10, 100));
+    ASSERT_TRUE(model_.Remove(RowNamed(L"d.lnk")));
+    ASSERT_TRUE(model_.ApplySort(*job, job->Run()));
+    EXPECT_EQ(Shown(), (Names{L"b.mp3", L"c.mp3", L"e", L"x.txt"}));
 }
 
 TEST_F(FolderModelTest, FindsANameFromAPositionOnAndWrapsAround) {
