@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -86,11 +87,18 @@ public:
     }
 
     // Waits until the tree has been opened down to its folder and the list
-    // holds that folder's files.
+    // holds that folder's files; says what is still going on when that
+    // does not happen.
     bool Settle() const {
-        return PumpUntil(
+        const bool ok = PumpUntil(
             [] { return !(Shell().reveal && Shell().reveal->active()) && !Shell().files->busy(); },
             3000);
+        if (!ok) {
+            std::fprintf(stderr, "not settled: tree opening %d, tree expanding %d, list busy %d\n",
+                         Shell().reveal && Shell().reveal->active(),
+                         Shell().folders && Shell().folders->busy(), Shell().files->busy());
+        }
+        return ok;
     }
 
 private:
