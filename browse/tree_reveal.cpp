@@ -70,8 +70,10 @@ void TreeReveal::Advance() {
         }
         // Expanding an item that was expanded before changes nothing.
         SendMessageW(tree_, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(current_));
-        const PCUITEMID_CHILD wanted = LevelOf(target_.get(), depth_);
-        HTREEITEM child = FindChild(current_, wanted);
+        // The level on its own: compared with the deeper levels after it,
+        // no subfolder would match, and each level would be put in twice.
+        const ItemIdListPtr wanted(ILCloneFirst(LevelOf(target_.get(), depth_)));
+        HTREEITEM child = wanted ? FindChild(current_, wanted.get()) : nullptr;
         if (!child) {
             if (expanding_ && expanding_()) return;  // the subfolders are still coming
             // Not among the subfolders the tree shows: a hidden folder is

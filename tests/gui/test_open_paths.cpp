@@ -63,10 +63,43 @@ protected:
     std::wstring music_;
 };
 
+std::wstring ItemText(HWND tree, HTREEITEM item) {
+    wchar_t text[MAX_PATH] = {};
+    TVITEMW data = {};
+    data.mask = TVIF_TEXT;
+    data.hItem = item;
+    data.pszText = text;
+    data.cchTextMax = MAX_PATH;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+    return text;
+}
+
+// How many items beside `item` (itself included) have its name, for each
+// level from the selected item up to the root.
+std::vector<int> NamesakesUpFromTheSelection(HWND tree) {
+    std::vector<int> counts;
+    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    for (; item; item = TreeView_GetParent(tree, item)) {
+        const HTREEITEM parent = TreeView_GetParent(tree, item);
+        if (!parent) break;
+        int count = 0;
+        for (HTREEITEM child = TreeView_GetChild(tree, parent); child;
+             child = TreeView_GetNextSibling(tree, child)) {
+            if (ItemText(tree, child) == ItemText(tree, item)) ++count;
+        }
+        counts.push_back(count);
+    }
+    return counts;
+}
+
 TEST_F(OpenPathsTest, AFolderIsShownWithNoFileSelected) {
     const StartedWindow window(L"", {music_});
     ASSERT_TRUE(window.Settle());
     EXPECT_EQ(gui_test::SelectedFolder(), music_);
+    // Each level the tree was opened through stands there once.
+    const std::vector<int> namesakes = NamesakesUpFromTheSelection(Shell().tree);
+    EXPECT_GE(namesakes.size(), 3u);
+    EXPECT_EQ(namesakes, std::vector<int>(namesakes.size(), 1));
     EXPECT_EQ(SendMessageW(Shell().list, LVM_GETITEMCOUNT, 0, 0), 3);
     EXPECT_TRUE(gui_test::FileNamesWith(LVNI_SELECTED).empty());
 }
