@@ -230,6 +230,9 @@ def portable_zip_runs_where_it_is_unpacked(p):
     assert "window: Quendra\n" in report, report
 
 
+EXPLORER_VERB = r"HKCU\Software\Classes\SystemFileAssociations\.mp3\shell\Quendra.EditTags"
+
+
 def msi_installs_silently_for_the_user(p):
     assert p.installed_files() is None, "installed before the first install"
     assert p.msiexec("/i", p.msi) == 0
@@ -237,6 +240,11 @@ def msi_installs_silently_for_the_user(p):
     assert os.path.isfile(p.shortcut), p.shortcut
     p.probe_run("shortcut", p.shortcut_link, p.installed_program)
     assert p.uninstall_entries() == [("Quendra", p.version)], p.uninstall_entries()
+    # Explorer's menu of MP3 files opens the file in the installed program.
+    caption = p.wine("reg", "query", EXPLORER_VERB, "/ve").stdout.decode(errors="replace")
+    assert "Edit tags with Quendra" in caption, caption
+    command = p.wine("reg", "query", EXPLORER_VERB + r"\command", "/ve").stdout.decode(errors="replace")
+    assert '"%s" "%%1"' % p.installed_program in command, command
 
 
 def installed_program_shows_its_main_window(p):
@@ -285,6 +293,8 @@ def uninstall_removes_the_files_and_the_shortcut(p):
     for name in ("UserProgramsFolder", "ProgramFiles", "StartMenuShortcut"):
         assert p.wine("reg", "query", r"HKCU\Software\Quendra", "/v", name).returncode != 0, \
             "registry value left: " + name
+    assert p.wine("reg", "query", EXPLORER_VERB + r"\command", "/ve").returncode != 0, \
+        "Explorer's menu entry left"
 
 
 CASES = [zip_holds_exactly_the_shipped_files, msi_is_a_per_user_install_with_an_upgrade_code,
