@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "browse/item_id_list.h"
+#include "browse/shell_memory.h"
 #include "model/update_report.h"
 #include "panel/panel.h"
 #include "panel/panel_commands.h"
@@ -92,20 +93,28 @@ Leave Ask(HWND panel, LeaveReason reason) {
     return reason == LeaveReason::kOtherFiles ? Leave::kAfterUpdate : Leave::kNow;
 }
 
+// Whether two lists name the same item. A file's list also holds its
+// times as the shell last found them, and reading the file can change
+// them: the desktop compares what the lists name.
+bool SameItem(IShellFolder* desktop, const ITEMIDLIST* shown, const ITEMIDLIST* asked) {
+    if (!shown || !asked) return false;
+    const UINT bytes = ItemIdListByteCount(shown);
+    if (bytes == ItemIdListByteCount(asked) && std::memcmp(shown, asked, bytes) == 0) return true;
+    if (!desktop) return false;
+    const HRESULT order = desktop->CompareIDs(0, shown, asked);
+    return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
+}
+
 // The request names exactly the files the panel shows: showing them again
 // reads them afresh. The list hands the panel a selection only when it
 // changes, so this is a refresh asked for as such, never a click.
 bool SameFilesAsShown(const std::vector<ItemIdListPtr>& items) {
     const PanelState& state = ThePanel();
     if (!state.session || items.size() != state.items.size()) return false;
+    ComPtr<IShellFolder> desktop;
+    if (FAILED(SHGetDesktopFolder(desktop.put()))) desktop.reset();
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const ITEMIDLIST* shown = state.items[i].get();
-        const ITEMIDLIST* asked = items[i].get();
-        const UINT bytes = ItemIdListByteCount(shown);
-        if (!shown || !asked || bytes != ItemIdListByteCount(asked) ||
-            std::memcmp(shown, asked, bytes) != 0) {
-            return false;
-        }
+        if (!SameItem(desktop.get(), state.items[i].get(), items[i].get())) return false;
     }
     return true;
 }
