@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "gui_harness.h"
+
 namespace gui_test {
 
 struct ShownMenu {
@@ -128,25 +130,5 @@ private:
     std::vector<ShownMenu> menus_;  // every one that came up
     int showings_ = 0;
 };
-
-// Presses keys as the keyboard does: each goes down in order and comes up
-// in the reverse order.
-inline void PressKeys(const std::vector<WORD>& keys) {
-    std::vector<INPUT> inputs;
-    for (const WORD key : keys) {
-        INPUT down = {};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        inputs.push_back(down);
-    }
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        INPUT up = {};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *key;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(up);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
 
 }  // namespace gui_test

@@ -159,28 +159,11 @@ TEST_F(PanelTest, RealKeystrokesMoveTheFocus) {
     SetForegroundWindow(host.window());
     SetFocus(host.control(IDC_V1_TITLE));
     ASSERT_EQ(FocusedId(), IDC_V1_TITLE);
-    auto press = [](std::vector<WORD> keys) {
-        std::vector<INPUT> inputs;
-        for (const WORD key : keys) {
-            INPUT down = {};
-            down.type = INPUT_KEYBOARD;
-            down.ki.wVk = key;
-            inputs.push_back(down);
-        }
-        for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-            INPUT up = {};
-            up.type = INPUT_KEYBOARD;
-            up.ki.wVk = *key;
-            up.ki.dwFlags = KEYEVENTF_KEYUP;
-            inputs.push_back(up);
-        }
-        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    };
-    press({VK_TAB});
+    gui_test::PressKeys({VK_TAB});
     EXPECT_TRUE(PumpUntil([] { return FocusedId() == IDC_V1_ARTIST; }));
     // Shift+Tab goes back.
-    press({VK_SHIFT, VK_TAB});
+    gui_test::PressKeys({VK_SHIFT, VK_TAB});
     EXPECT_TRUE(PumpUntil([] { return FocusedId() == IDC_V1_TITLE; }));
-    press({VK_ESCAPE});
+    gui_test::PressKeys({VK_ESCAPE});
     EXPECT_TRUE(PumpUntil([&] { return GetFocus() == host.tree(); }));
 }

@@ -186,27 +186,7 @@ TEST_F(PendingEdits, OneFileAsksWithItsName) {
     EXPECT_EQ(SelectedRows()[0], static_cast<std::size_t>(RowOf(a_)));
 }
 
-namespace {
-
-void PressKeys(const std::vector<WORD>& keys) {
-    std::vector<INPUT> inputs;
-    for (const WORD key : keys) {
-        INPUT down = {};
-        down.type = INPUT_KEYBOARD;
-        down.ki.wVk = key;
-        inputs.push_back(down);
-    }
-    for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-        INPUT up = {};
-        up.type = INPUT_KEYBOARD;
-        up.ki.wVk = *key;
-        up.ki.dwFlags = KEYEVENTF_KEYUP;
-        inputs.push_back(up);
-    }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-}
-
-}  // namespace
+using gui_test::PressKeys;
 
 TEST_F(PendingEdits, CtrlASelectsEveryFileAndCtrlSUpdatesThem) {
     SetForegroundWindow(window_.get());
