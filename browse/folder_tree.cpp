@@ -149,6 +149,13 @@ void FolderTree::OnWorkDone() {
     for (const HTREEITEM item : items) TakeFound(item, true);
 }
 
+bool FolderTree::Expanding(HTREEITEM item) const {
+    for (const Expansion& expansion : expansions_) {
+        if (expansion.item == item) return true;
+    }
+    return false;
+}
+
 FolderTree::Expansion* FolderTree::Find(HTREEITEM item) {
     for (Expansion& expansion : expansions_) {
         if (expansion.item == item) return &expansion;

@@ -72,6 +72,9 @@ class FolderTree {
     // True while an expansion has subfolders still to show or icons are
     // being looked up.
     bool busy() const { return !expansions_.empty() || icons_.busy(); }
+    // True while the subfolders of `item` are still being found or
+    // inserted.
+    bool Expanding(HTREEITEM item) const;
 
     // How long the window and the workers wait for each other.
     void SetTiming(const ExpansionTiming& timing) { timing_ = timing; }

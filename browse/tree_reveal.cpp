@@ -42,7 +42,7 @@ HTREEITEM RootItem(HWND tree) {
 
 }  // namespace
 
-TreeReveal::TreeReveal(HWND tree, std::function<bool()> expanding)
+TreeReveal::TreeReveal(HWND tree, Expanding expanding)
     : tree_(tree), expanding_(std::move(expanding)) {}
 
 void TreeReveal::Start(ItemIdListPtr folder, Done done) {
@@ -75,7 +75,7 @@ void TreeReveal::Advance() {
         const ItemIdListPtr wanted(ILCloneFirst(LevelOf(target_.get(), depth_)));
         HTREEITEM child = wanted ? FindChild(current_, wanted.get()) : nullptr;
         if (!child) {
-            if (expanding_ && expanding_()) return;  // the subfolders are still coming
+            if (expanding_ && expanding_(current_)) return;  // its subfolders are still coming
             // Not among the subfolders the tree shows: a hidden folder is
             // put in; a folder that is gone leaves the desktop selected.
             const ItemIdListPtr folder = FirstLevels(target_.get(), depth_ + 1);

@@ -18,8 +18,11 @@ class TreeReveal {
     // Told at the end whether the folder itself was selected (false: it no
     // longer exists and the desktop was selected instead).
     using Done = std::function<void(bool reached)>;
-    // `expanding` tells whether the tree is still inserting subfolders.
-    TreeReveal(HWND tree, std::function<bool()> expanding);
+    // `expanding` tells whether the tree is still inserting subfolders of
+    // an item. Only that item's expansion is waited for: icons looked up
+    // meanwhile, or other folders expanding, never hold up the opening.
+    using Expanding = std::function<bool(HTREEITEM item)>;
+    TreeReveal(HWND tree, Expanding expanding);
 
     // Starts opening the tree down to `folder` (null: the desktop) and goes
     // as far as the tree allows now.
@@ -38,7 +41,7 @@ class TreeReveal {
     void Finish(HTREEITEM item, bool reached);
 
     HWND tree_;
-    std::function<bool()> expanding_;
+    Expanding expanding_;
     ItemIdListPtr target_;
     Done done_;
     HTREEITEM current_ = nullptr;

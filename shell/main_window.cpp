@@ -113,9 +113,11 @@ void OnCreate(HWND main, const CREATESTRUCTW& create) {
     shell.files->WatchChanges(PM_FOLDERSHELLCHANGE);
     shell.treeWatch =
         std::make_unique<ShellChangeWatch>(main, PM_TREESHELLCHANGE, nullptr, true, kTreeEvents);
-    // The tree finds subfolders on a worker: an opening waits for them.
-    shell.reveal = std::make_unique<TreeReveal>(
-        shell.tree, [] { return Shell().folders && Shell().folders->busy(); });
+    // The tree finds subfolders on a worker: an opening waits for those of
+    // the level it needs.
+    shell.reveal = std::make_unique<TreeReveal>(shell.tree, [](HTREEITEM item) {
+        return Shell().folders && Shell().folders->Expanding(item);
+    });
     SubclassPanes(main);
     SetPaneFonts(shell);
     if (start) {
