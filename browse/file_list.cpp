@@ -6,13 +6,12 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "browse/file_row_format.h"
 #include "browse/item_id_list.h"
 #include "browse/shell_context_menu.h"
+#include "browse/thread_pool.h"
 #include "model/dpi_scale.h"
 
 // A sort running on its own thread; `sorted` is written before `done`.
@@ -258,18 +257,17 @@ void FileList::StartSort(SortOrder order) {
     SetHeaderArrows(order);
     sorting_ = task;
     ++gSorting;
-    try {
-        std::thread([task, window = window_, message = message_] {
-            try {
-                task->sorted = task->job->Run();
-            } catch (const std::bad_alloc&) {
-                // No order to apply: the rows stay as they are shown.
-            }
-            task->done = true;
-            PostMessageW(window, message, 0, 0);
-            --gSorting;
-        }).detach();
-    } catch (const std::system_error&) {
+    const bool started = RunOnPooledThread([task, window = window_, message = message_] {
+        try {
+            task->sorted = task->job->Run();
+        } catch (const std::bad_alloc&) {
+            // No order to apply: the rows stay as they are shown.
+        }
+        task->done = true;
+        PostMessageW(window, message, 0, 0);
+        --gSorting;
+    });
+    if (!started) {
         // No thread to be had: sort here.
         --gSorting;
         task->sorted = task->job->Run();

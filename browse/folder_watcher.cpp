@@ -2,10 +2,9 @@
 
 #include <cstddef>
 #include <cstring>
-#include <system_error>
-#include <thread>
 
 #include "browse/item_id_list.h"
+#include "browse/thread_pool.h"
 
 namespace {
 
@@ -73,13 +72,15 @@ void Decode(const BYTE* reports, DWORD bytes, std::vector<FolderChange>& out) {
 
 }  // namespace
 
-FolderWatcher::FolderWatcher(HANDLE directory, HANDLE stop, HWND window, UINT message)
-    : directory_(directory), stop_(stop), window_(window), message_(message) {}
+FolderWatcher::FolderWatcher(HANDLE directory, HANDLE stop, HANDLE ended, HWND window,
+                             UINT message)
+    : directory_(directory), stop_(stop), ended_(ended), window_(window), message_(message) {}
 
 FolderWatcher::~FolderWatcher() {
     Cancel();
     CloseHandle(directory_);
     CloseHandle(stop_);
+    CloseHandle(ended_);
 }
 
 std::unique_ptr<FolderWatcher> FolderWatcher::Start(const std::wstring& path, HWND window,
@@ -91,21 +92,24 @@ std::unique_ptr<FolderWatcher> FolderWatcher::Start(const std::wstring& path, HW
                                  nullptr));
     if (directory.get() == INVALID_HANDLE_VALUE) return nullptr;
     Handle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!stop.get()) return nullptr;
-    std::unique_ptr<FolderWatcher> watcher(
-        new FolderWatcher(directory.release(), stop.release(), window, message));
-    try {
-        watcher->worker_ = std::thread([raw = watcher.get()] { raw->Work(); });
-    } catch (const std::system_error&) {
-        return nullptr;
-    }
+    Handle ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!stop.get() || !ended.get()) return nullptr;
+    std::unique_ptr<FolderWatcher> watcher(new FolderWatcher(
+        directory.release(), stop.release(), ended.release(), window, message));
+    // Once the event is set, the worker does not touch the watcher again.
+    watcher->started_ = RunOnPooledThread([raw = watcher.get()] {
+        raw->Work();
+        SetEvent(raw->ended_);
+    });
+    if (!watcher->started_) return nullptr;
     return watcher;
 }
 
 void FolderWatcher::Cancel() {
     cancelled_ = true;
     SetEvent(stop_);
-    if (worker_.joinable()) worker_.join();
+    if (started_) WaitForSingleObject(ended_, INFINITE);
+    started_ = false;
 }
 
 std::vector<FolderChange> FolderWatcher::Take() {

@@ -13,7 +13,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // One change in a folder, by the names of the file system.
@@ -41,23 +40,24 @@ class FolderWatcher {
     FolderWatcher(const FolderWatcher&) = delete;
     FolderWatcher& operator=(const FolderWatcher&) = delete;
 
-    // Stops the worker and waits for it, which is quick: from then on no
+    // Stops the worker and waits for it to end, which is quick: from then on no
     // change arrives, and the folder is not held open any more (a folder
     // held open can't be removed together with its parent).
     void Cancel();
     // The changes reported since the last call, in their order.
     std::vector<FolderChange> Take();
   private:
-    FolderWatcher(HANDLE directory, HANDLE stop, HWND window, UINT message);
+    FolderWatcher(HANDLE directory, HANDLE stop, HANDLE ended, HWND window, UINT message);
     void Work();
     void Publish(std::vector<FolderChange>& batch);
 
     const HANDLE directory_;
     const HANDLE stop_;
+    const HANDLE ended_;  // set when the worker has ended
     const HWND window_;
     const UINT message_;
     std::atomic<bool> cancelled_{false};
-    std::thread worker_;
+    bool started_ = false;
     std::mutex mutex_;
     std::vector<FolderChange> waiting_;  // guarded by mutex_
     bool notified_ = false;              // guarded by mutex_

@@ -1,10 +1,9 @@
 #include "browse/shell_worker.h"
 
 #include <new>
-#include <system_error>
-#include <thread>
 
 #include "browse/item_id_list.h"
+#include "browse/thread_pool.h"
 
 namespace {
 
@@ -14,17 +13,13 @@ std::atomic<int> gRunning{0};
 
 bool StartShellThread(std::function<void()> work) {
     ++gRunning;
-    try {
-        std::thread([work = std::move(work)]() mutable {
-            work();
-            work = nullptr;
-            --gRunning;
-        }).detach();
-    } catch (const std::system_error&) {
+    const bool started = RunOnPooledThread([work = std::move(work)]() mutable {
+        work();
+        work = nullptr;
         --gRunning;
-        return false;
-    }
-    return true;
+    });
+    if (!started) --gRunning;
+    return started;
 }
 
 int RunningShellWorkers() {

@@ -23,7 +23,7 @@
 
 #include "browse/shell_memory.h"
 
-// Runs `work` on a thread of its own, counted by RunningShellWorkers until
+// Runs `work` on a thread of the pool, counted by RunningShellWorkers until
 // it returns; false when no thread could be started.
 bool StartShellThread(std::function<void()> work);
 // Shell workers whose thread still runs, in the whole process.
