@@ -7,6 +7,7 @@
 #include "shell/main_layout.h"
 #include "shell/registry_settings.h"
 #include "shell/shell_state.h"
+#include "shell/window_size.h"
 
 namespace {
 
@@ -30,18 +31,6 @@ bool IsOnAMonitor(const WindowBox& box) {
     RECT shown = {};
     if (!IntersectRect(&shown, &caption, &info.rcWork)) return false;
     return shown.right - shown.left >= kMinWindowWidth / 2 && shown.bottom - shown.top > 0;
-}
-
-int WidthOf(HWND window) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return rect.right - rect.left;
-}
-
-int HeightOf(HWND window) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return rect.bottom - rect.top;
 }
 
 void ReadWindow(HWND main, SavedLayout& layout) {

@@ -6,20 +6,9 @@
 #include "panel/panel.h"
 #include "shell/dpi.h"
 #include "shell/layout_memory.h"
+#include "shell/window_size.h"
 
 namespace {
-
-int WidthOf(HWND window) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return rect.right - rect.left;
-}
-
-int HeightOf(HWND window) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return rect.bottom - rect.top;
-}
 
 void RescaleColumns(HWND list, int fromDpi, int toDpi) {
     for (int column = 0; column < kListColumnCount; ++column) {

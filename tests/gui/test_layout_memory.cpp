@@ -9,6 +9,7 @@
 #include "layout_memory_helpers.h"
 #include "model/saved_layout.h"
 #include "shell/layout_memory.h"
+#include "shell/window_size.h"
 #include "test_files.h"
 
 namespace {
@@ -24,18 +25,6 @@ std::wstring TestName() {
         if (c == '/') c = '.';
     }
     return std::wstring(name.begin(), name.end());
-}
-
-int WidthOf(HWND window) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return rect.right - rect.left;
-}
-
-int HeightOf(HWND window) {
-    RECT rect = {};
-    GetWindowRect(window, &rect);
-    return rect.bottom - rect.top;
 }
 
 std::array<int, 4> ColumnWidths() {
