@@ -128,7 +128,7 @@ std::unique_ptr<DecodedImage> DecodeImage(const std::uint8_t* bytes, std::size_t
     return image;
 }
 
-std::vector<std::uint8_t> PngFromBitmap(HBITMAP bitmap) {
+std::vector<std::uint8_t> EncodeBitmap(HBITMAP bitmap, REFGUID container) {
     const ComPtr<IWICImagingFactory> factory = Factory();
     if (!factory || !bitmap) return {};
     ComPtr<IWICBitmap> pixels;
@@ -152,7 +152,7 @@ std::vector<std::uint8_t> PngFromBitmap(HBITMAP bitmap) {
     ComPtr<IPropertyBag2> options;
     WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
     if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, memory.put())) ||
-        FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put())) ||
+        FAILED(factory->CreateEncoder(container, nullptr, encoder.put())) ||
         FAILED(encoder->Initialize(memory.get(), WICBitmapEncoderNoCache)) ||
         FAILED(encoder->CreateNewFrame(frame.put(), options.put())) ||
         FAILED(frame->Initialize(options.get())) || FAILED(frame->SetSize(width, height)) ||
@@ -176,4 +176,8 @@ std::vector<std::uint8_t> PngFromBitmap(HBITMAP bitmap) {
     std::memcpy(png.data(), data, length);
     GlobalUnlock(global);
     return png;
+}
+
+std::vector<std::uint8_t> PngFromBitmap(HBITMAP bitmap) {
+    return EncodeBitmap(bitmap, GUID_ContainerFormatPng);
 }

@@ -43,5 +43,9 @@ class DecodedImage {
 std::unique_ptr<DecodedImage> DecodeImage(const std::uint8_t* bytes, std::size_t size,
                                           COLORREF background);
 
+// A bitmap as the bytes of an image file of WIC's `container` format
+// (GUID_ContainerFormatPng, GUID_ContainerFormatJpeg, ...), 24 bits per
+// pixel; empty when it cannot be encoded.
+std::vector<std::uint8_t> EncodeBitmap(HBITMAP bitmap, REFGUID container);
 // A bitmap as the bytes of a PNG file; empty when it cannot be encoded.
 std::vector<std::uint8_t> PngFromBitmap(HBITMAP bitmap);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "browse/shell_memory.h"
+#include "panel/wic_image.h"
 
 namespace cover_testing {
 
@@ -162,56 +162,28 @@ std::string Gif(int width, int height) {
     return gif;
 }
 
-std::string Jpeg(int width, int height) {
-    ComPtr<IWICImagingFactory> factory;
-    CoCreateInstance(CLSID_WICImagingFactory1, nullptr, CLSCTX_INPROC_SERVER,
-                     IID_IWICImagingFactory, factory.putVoid());
-    if (!factory) return {};
-    const UINT stride = static_cast<UINT>(width) * 3;
-    std::vector<BYTE> pixels(static_cast<std::size_t>(stride) * static_cast<UINT>(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const COLORREF c = ColourAt(x, width);
-            BYTE* p =
-                &pixels[static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3];
-            p[0] = GetBValue(c);
-            p[1] = GetGValue(c);
-            p[2] = GetRValue(c);
-        }
-    }
-    ComPtr<IStream> memory;
-    ComPtr<IWICBitmapEncoder> encoder;
-    ComPtr<IWICBitmapFrameEncode> frame;
-    ComPtr<IPropertyBag2> options;
-    WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, memory.put())) ||
-        FAILED(factory->CreateEncoder(GUID_ContainerFormatJpeg, nullptr, encoder.put())) ||
-        FAILED(encoder->Initialize(memory.get(), WICBitmapEncoderNoCache)) ||
-        FAILED(encoder->CreateNewFrame(frame.put(), options.put())) ||
-        FAILED(frame->Initialize(options.get())) ||
-        FAILED(frame->SetSize(static_cast<UINT>(width), static_cast<UINT>(height))) ||
-        FAILED(frame->SetPixelFormat(&format)) ||
-        FAILED(frame->WritePixels(static_cast<UINT>(height), stride,
-                                  static_cast<UINT>(pixels.size()), pixels.data())) ||
-        FAILED(frame->Commit()) || FAILED(encoder->Commit())) {
-        return {};
-    }
-    STATSTG stat = {};
-    HGLOBAL global = nullptr;
-    if (FAILED(memory->Stat(&stat, STATFLAG_NONAME)) ||
-        FAILED(GetHGlobalFromStream(memory.get(), &global))) {
-        return {};
-    }
-    const char* data = static_cast<const char*>(GlobalLock(global));
-    std::string jpeg(data, stat.cbSize.LowPart);
-    GlobalUnlock(global);
-    return jpeg;
-}
-
 // A packed DIB (header, then bottom-up 24-bit rows) of the two colours.
 std::string PackedDib(int width, int height) {
     const std::string bmp = Bmp(width, height);
     return bmp.substr(14);
+}
+
+// The two colours as a bitmap of the display's kind.
+HBITMAP TwoColourBitmap(int width, int height) {
+    const std::string dib = PackedDib(width, height);
+    HDC screen = GetDC(nullptr);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
+    HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
+                                    dib.data() + info->bmiHeader.biSize, info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
+std::string Jpeg(int width, int height) {
+    const HBITMAP bitmap = TwoColourBitmap(width, height);
+    const std::vector<std::uint8_t> jpeg = EncodeBitmap(bitmap, GUID_ContainerFormatJpeg);
+    DeleteObject(bitmap);
+    return std::string(jpeg.begin(), jpeg.end());
 }
 
 bool PutOnClipboard(HWND owner, UINT format, HANDLE data) {
@@ -264,15 +236,11 @@ bool PutFileOnClipboard(HWND owner, const std::wstring& path) {
 }
 
 bool PutBitmapOnClipboard(HWND owner, BitmapFormat format, int width, int height) {
-    const std::string dib = PackedDib(width, height);
     if (format == BitmapFormat::kDib) {
+        const std::string dib = PackedDib(width, height);
         return PutOnClipboard(owner, CF_DIB, GlobalCopy(dib.data(), dib.size()));
     }
-    HDC screen = GetDC(nullptr);
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
-    HBITMAP bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT,
-                                    dib.data() + info->bmiHeader.biSize, info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
+    const HBITMAP bitmap = TwoColourBitmap(width, height);
     // The clipboard owns the bitmap once it took it.
     if (PutOnClipboard(owner, CF_BITMAP, bitmap)) return true;
     DeleteObject(bitmap);
