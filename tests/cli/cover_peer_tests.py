@@ -15,13 +15,9 @@ Usage: cover_peer_tests.py --list
        cover_peer_tests.py --tool PATH CASE
 """
 
-import argparse
-import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
 import eyed3
 import eyed3.id3
@@ -299,25 +295,5 @@ def run_case(tool, case, folder):
     return checks
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--list", action="store_true")
-    parser.add_argument("--tool")
-    parser.add_argument("case", nargs="?")
-    args = parser.parse_args()
-    if args.list:
-        print(";".join(names()), end="")
-        return 0
-    folder = tempfile.mkdtemp(prefix="quendra-covers-")
-    try:
-        checks = run_case(os.path.abspath(args.tool), args.case, folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    for failure in checks.failures:
-        print("FAIL " + checks.name + ": " + failure)
-    print("%d passed, %d failed" % (0 if checks.failures else 1, 1 if checks.failures else 0))
-    return 1 if checks.failures else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(peers.main_of(names, run_case, "quendra-covers-"))

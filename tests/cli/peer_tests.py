@@ -761,22 +761,27 @@ def names():
     return [f + "." + o for f in FIXTURES for o in OPERATIONS] + ["unusual." + n for n in UNUSUAL]
 
 
-def main():
+def run_named(tool, case, folder):
+    fixture, operation = case.split(".")
+    if fixture == "unusual":
+        return run_unusual(tool, operation, folder)
+    return run_case(tool, fixture, operation, folder)
+
+
+def main_of(all_names, run, prefix):
+    """The command line of a peer test script: --list prints the cases, one
+    case name runs that case in a temporary folder and reports it."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--list", action="store_true")
     parser.add_argument("--tool")
     parser.add_argument("case", nargs="?")
     args = parser.parse_args()
     if args.list:
-        print(";".join(names()), end="")
+        print(";".join(all_names()), end="")
         return 0
-    fixture, operation = args.case.split(".")
-    folder = tempfile.mkdtemp(prefix="quendra-peers-")
+    folder = tempfile.mkdtemp(prefix=prefix)
     try:
-        if fixture == "unusual":
-            checks = run_unusual(os.path.abspath(args.tool), operation, folder)
-        else:
-            checks = run_case(os.path.abspath(args.tool), fixture, operation, folder)
+        checks = run(os.path.abspath(args.tool), args.case, folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     for failure in checks.failures:
@@ -786,4 +791,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_of(names, run_named, "quendra-peers-"))
