@@ -14,7 +14,7 @@
 #include "browse/thread_pool.h"
 #include "model/dpi_scale.h"
 
-// A sort running on its own thread; `sorted` is written before `done`.
+// A sort running on a worker thread; `sorted` is written before `done`.
 struct SortTask {
     std::shared_ptr<const SortJob> job;
     std::vector<std::size_t> sorted;

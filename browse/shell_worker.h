@@ -1,5 +1,5 @@
 // Work on one folder of the shell that may take long (a large folder, a
-// slow share) runs on a thread of its own, in a COM apartment of its own,
+// slow share) runs on a worker thread, in a COM apartment of its own,
 // so that the window never waits for it. What the worker finds reaches the
 // window's thread in batches: the worker posts a message to a window
 // whenever something waits to be taken, and once more when it has ended;
