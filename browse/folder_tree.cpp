@@ -92,7 +92,7 @@ FolderTree::~FolderTree() {
 }
 
 void FolderTree::ExpandTreeItem(PCIDLIST_ABSOLUTE folder, HTREEITEM item) {
-    if (Find(item)) return;  // its subfolders are on their way
+    if (Expanding(item)) return;  // its subfolders are on their way
     // Each expansion asks the shell afresh.
     ForgetParent();
     std::shared_ptr<FolderExpansion> worker =
@@ -150,17 +150,18 @@ void FolderTree::OnWorkDone() {
 }
 
 bool FolderTree::Expanding(HTREEITEM item) const {
-    for (const Expansion& expansion : expansions_) {
-        if (expansion.item == item) return true;
-    }
-    return false;
+    return Find(item) != nullptr;
 }
 
-FolderTree::Expansion* FolderTree::Find(HTREEITEM item) {
-    for (Expansion& expansion : expansions_) {
+const FolderTree::Expansion* FolderTree::Find(HTREEITEM item) const {
+    for (const Expansion& expansion : expansions_) {
         if (expansion.item == item) return &expansion;
     }
     return nullptr;
+}
+
+FolderTree::Expansion* FolderTree::Find(HTREEITEM item) {
+    return const_cast<Expansion*>(std::as_const(*this).Find(item));
 }
 
 void FolderTree::TakeFound(HTREEITEM item, bool expand) {

@@ -91,6 +91,7 @@ class FolderTree {
         std::size_t next = 0;
     };
 
+    const Expansion* Find(HTREEITEM item) const;
     Expansion* Find(HTREEITEM item);
     // Inserts what the item's worker found; `expand`: expands the item if
     // the tree has not.

@@ -63,6 +63,12 @@ ComPtr<IShellFolder> BindToFolder(PCIDLIST_ABSOLUTE folder) {
     return result;
 }
 
+bool NameSameItem(IShellFolder* folder, PCUIDLIST_RELATIVE a, PCUIDLIST_RELATIVE b) {
+    if (!folder || !a || !b) return false;
+    const HRESULT order = folder->CompareIDs(0, a, b);
+    return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
+}
+
 std::wstring DisplayNameOf(IShellFolder* folder, PCUITEMID_CHILD child, SHGDNF flags) {
     if (!folder) return {};
     STRRET name = {};

@@ -33,6 +33,11 @@ HIMAGELIST SmallSystemImageList();
 // empty when it can't be bound.
 ComPtr<IShellFolder> BindToFolder(PCIDLIST_ABSOLUTE folder);
 
+// Whether two lists relative to `folder` name the same item, as the folder
+// compares them: a list's bytes may differ for the same item (a file's
+// list also holds its times as the shell last found them).
+bool NameSameItem(IShellFolder* folder, PCUIDLIST_RELATIVE a, PCUIDLIST_RELATIVE b);
+
 // Display name of a child of `folder`; empty when the shell can't give one.
 std::wstring DisplayNameOf(IShellFolder* folder, PCUITEMID_CHILD child, SHGDNF flags);
 

@@ -70,8 +70,7 @@ HTREEITEM FindChildItem(HWND tree, HTREEITEM parent, PCUITEMID_CHILD child) {
     for (HTREEITEM item = Next(tree, parent, TVGN_CHILD); item; item = Next(tree, item, TVGN_NEXT)) {
         const PCIDLIST_ABSOLUTE list = TreeItemFolder(tree, item);
         if (!list) continue;
-        const HRESULT order = folder->CompareIDs(0, ILFindLastID(list), child);
-        if (SUCCEEDED(order) && HRESULT_CODE(order) == 0) return item;
+        if (NameSameItem(folder.get(), ILFindLastID(list), child)) return item;
     }
     return nullptr;
 }

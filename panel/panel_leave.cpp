@@ -93,16 +93,13 @@ Leave Ask(HWND panel, LeaveReason reason) {
     return reason == LeaveReason::kOtherFiles ? Leave::kAfterUpdate : Leave::kNow;
 }
 
-// Whether two lists name the same item. A file's list also holds its
-// times as the shell last found them, and reading the file can change
-// them: the desktop compares what the lists name.
+// Whether two lists name the same item: equal bytes, or else the desktop
+// says so (reading a file can change the times its list holds).
 bool SameItem(IShellFolder* desktop, const ITEMIDLIST* shown, const ITEMIDLIST* asked) {
     if (!shown || !asked) return false;
     const UINT bytes = ItemIdListByteCount(shown);
     if (bytes == ItemIdListByteCount(asked) && std::memcmp(shown, asked, bytes) == 0) return true;
-    if (!desktop) return false;
-    const HRESULT order = desktop->CompareIDs(0, shown, asked);
-    return SUCCEEDED(order) && HRESULT_CODE(order) == 0;
+    return NameSameItem(desktop, shown, asked);
 }
 
 // The request names exactly the files the panel shows: showing them again
@@ -111,8 +108,7 @@ bool SameItem(IShellFolder* desktop, const ITEMIDLIST* shown, const ITEMIDLIST* 
 bool SameFilesAsShown(const std::vector<ItemIdListPtr>& items) {
     const PanelState& state = ThePanel();
     if (!state.session || items.size() != state.items.size()) return false;
-    ComPtr<IShellFolder> desktop;
-    if (FAILED(SHGetDesktopFolder(desktop.put()))) desktop.reset();
+    const ComPtr<IShellFolder> desktop = BindToFolder(nullptr);
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (!SameItem(desktop.get(), state.items[i].get(), items[i].get())) return false;
     }

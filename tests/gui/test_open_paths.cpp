@@ -63,29 +63,18 @@ protected:
     std::wstring music_;
 };
 
-std::wstring ItemText(HWND tree, HTREEITEM item) {
-    wchar_t text[MAX_PATH] = {};
-    TVITEMW data = {};
-    data.mask = TVIF_TEXT;
-    data.hItem = item;
-    data.pszText = text;
-    data.cchTextMax = MAX_PATH;
-    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
-    return text;
-}
-
 // How many items beside `item` (itself included) have its name, for each
 // level from the selected item up to the root.
 std::vector<int> NamesakesUpFromTheSelection(HWND tree) {
     std::vector<int> counts;
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    for (; item; item = TreeView_GetParent(tree, item)) {
-        const HTREEITEM parent = TreeView_GetParent(tree, item);
+    auto item = gui_test::TreeNext(tree, nullptr, TVGN_CARET);
+    for (; item; item = gui_test::TreeNext(tree, item, TVGN_PARENT)) {
+        const HTREEITEM parent = gui_test::TreeNext(tree, item, TVGN_PARENT);
         if (!parent) break;
+        const std::wstring name = gui_test::TreeEntryOf(tree, item).text;
         int count = 0;
-        for (HTREEITEM child = TreeView_GetChild(tree, parent); child;
-             child = TreeView_GetNextSibling(tree, child)) {
-            if (ItemText(tree, child) == ItemText(tree, item)) ++count;
+        for (const gui_test::TreeEntry& child : gui_test::TreeChildren(tree, parent)) {
+            if (child.text == name) ++count;
         }
         counts.push_back(count);
     }

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "browse/thread_pool.h"
+#include "gui_harness.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ public:
 private:
     HANDLE handle_;
 };
-
-// Waits until a thread of the pool waits for work.
-bool AThreadWaits() {
-    for (int round = 0; round < 500; ++round) {
-        if (PooledThreadsWaiting() > 0) return true;
-        Sleep(10);
-    }
-    return false;
-}
 
 // The thread that ran a piece of work, once it has run.
 DWORD ThreadThatRuns() {
@@ -54,7 +46,7 @@ TEST(ThreadPool, AThreadThatHasDoneItsWorkTakesTheNext) {
     const DWORD first = ThreadThatRuns();
     ASSERT_NE(first, 0u);
     EXPECT_NE(first, GetCurrentThreadId());
-    ASSERT_TRUE(AThreadWaits());
+    ASSERT_TRUE(gui_test::PumpUntil([] { return PooledThreadsWaiting() > 0; }));
     EXPECT_EQ(ThreadThatRuns(), first);
 }
 
